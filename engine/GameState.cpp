@@ -1,0 +1,253 @@
+#include "engine/GameState.h"
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/DataXML.h"
+#include "engine/core/NumberText.h"
+#include "runtime/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+enum class Type { Text, Number, Integer, Boolean };
+
+struct Declared {
+    std::string_view name;
+    Type type;
+    const char* start; // nullptr: a text without value, a number that is NaN
+};
+
+// Every variable the module's code declares, with its type and start value.
+constexpr auto DECLARED = std::to_array<Declared>({
+    {"allowResize", Type::Boolean, "true"},
+    {"bigHint", Type::Text, nullptr},
+    {"bubbleRevealed", Type::Text, nullptr},
+    {"cheatsOn", Type::Text, nullptr},
+    {"clickTolerance", Type::Text, "0"},
+    {"controlMode", Type::Text, "mouse"},
+    {"currentMenuName", Type::Text, nullptr},
+    {"currentMenuScreen", Type::Text, nullptr},
+    {"currentMusic", Type::Text, "music"},
+    {"currentScene", Type::Number, nullptr},
+    {"currentSceneName", Type::Text, "Waiting..."},
+    {"customNextSceneFlag", Type::Boolean, "false"},
+    {"customTransitionTime", Type::Number, "1"},
+    {"defaultHideTransition", Type::Text, nullptr},
+    {"differencesNeededToAdvance", Type::Number, nullptr},
+    {"difficultyLevel", Type::Integer, "0"},
+    {"difficultyMode", Type::Text, "normal"},
+    {"disableMenuTransitions", Type::Text, nullptr},
+    {"disableSceneTransitions", Type::Text, nullptr},
+    {"displayPageNumber", Type::Number, nullptr},
+    {"dragTolerance", Type::Text, nullptr},
+    {"externalAssetDownloadPercent", Type::Text, nullptr},
+    {"fullScreenDisabled", Type::Text, nullptr},
+    {"fullScreenMode", Type::Text, nullptr},
+    {"gameName", Type::Text, "gameNameNotDefined"},
+    {"gameReady", Type::Text, "false"},
+    {"gameRunning", Type::Boolean, nullptr},
+    {"hardModeUnlocked", Type::Text, "false"},
+    {"highestSceneReached", Type::Number, "0"},
+    {"highScoresStatus", Type::Text, nullptr},
+    {"hint1Power", Type::Text, "500"},
+    {"hint2Power", Type::Text, "1000"},
+    {"hint3Power", Type::Text, "2000"},
+    {"hintPower", Type::Number, nullptr},
+    {"hintsOn", Type::Text, nullptr},
+    {"host", Type::Text, nullptr},
+    {"largeHintsUsed", Type::Number, nullptr},
+    {"level", Type::Number, nullptr},
+    {"loadingPercent", Type::Number, nullptr},
+    {"matchClick", Type::Text, nullptr},
+    {"mediumHint", Type::Text, nullptr},
+    {"mediumHintsUsed", Type::Number, nullptr},
+    {"menuAppend", Type::Text, ""},
+    {"menuTransitionTime", Type::Text, "1"},
+    {"missedClicks", Type::Number, nullptr},
+    {"mobileApp", Type::Boolean, "false"},
+    {"musicOn", Type::Text, nullptr},
+    {"musicVolume", Type::Text, "1"},
+    {"nativeGameHeight", Type::Number, nullptr},
+    {"nativeGameWidth", Type::Number, nullptr},
+    {"nextSceneNumber", Type::Number, nullptr},
+    {"orgFrameRate", Type::Number, nullptr},
+    {"overrideDisplayCount", Type::Text, nullptr},
+    {"overrideFindCount", Type::Text, nullptr},
+    {"param1", Type::Text, "undefined"},
+    {"param2", Type::Text, "undefined"},
+    {"playCount", Type::Number, nullptr},
+    {"playerName", Type::Text, nullptr},
+    {"popupTextX", Type::Number, "0"},
+    {"popupTextY", Type::Number, "0"},
+    {"previousMenu", Type::Text, ""},
+    {"sceneDelayTime", Type::Text, "0"},
+    {"score", Type::Number, nullptr},
+    {"secondsLeft", Type::Integer, "20"},
+    {"showAltWinBox", Type::Text, nullptr},
+    {"showHelp", Type::Text, nullptr},
+    {"showNext", Type::Text, nullptr},
+    {"simpleTextOverlays", Type::Text, "false"},
+    {"skipSceneOnCompleteActionEvents", Type::Text, nullptr},
+    {"skipTextResize", Type::Text, "false"},
+    {"skipTranslations", Type::Text, "false"},
+    {"smallHint", Type::Text, nullptr},
+    {"smallHintsUsed", Type::Number, nullptr},
+    {"soundsOn", Type::Text, nullptr},
+    {"swfLoadingPercent", Type::Number, "1"},
+    {"text1", Type::Text, nullptr},
+    {"text2", Type::Text, nullptr},
+    {"text3", Type::Text, nullptr},
+    {"text4", Type::Text, nullptr},
+    {"text5", Type::Text, nullptr},
+    {"timeAllowed", Type::Integer, "120"},
+    {"timeLeft", Type::Number, nullptr},
+    {"toggleNext", Type::Text, nullptr},
+    {"totalScenes", Type::Number, nullptr},
+    {"transitionToUse", Type::Text, "crossFase"},
+    {"useCustomTransition", Type::Boolean, "false"},
+    {"useCustomTransitionTime", Type::Boolean, "false"},
+});
+
+GameValue convert(Type type, const GameValue& value) {
+    switch (type) {
+    case Type::Text:
+        if (value.isAbsent() || value.isNoValue()) return GameValue::none();
+        return GameValue(value.toText());
+    case Type::Number: return GameValue(value.toNumber());
+    case Type::Integer: return GameValue(value.toInt32());
+    case Type::Boolean: return GameValue(value.toBoolean());
+    }
+    return value;
+}
+
+GameValue startValue(const Declared& d) {
+    if (d.start == nullptr)
+        return d.type == Type::Text ? GameValue::none() : GameValue(std::numeric_limits<double>::quiet_NaN());
+    return convert(d.type, GameValue(d.start));
+}
+
+struct TransparentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct Store {
+    std::unordered_map<std::string, size_t, TransparentHash, std::equal_to<>> declaredIndex;
+    std::array<GameValue, DECLARED.size()> declared;
+    std::map<std::string, GameValue, std::less<>> added;
+
+    Store() {
+        for (size_t i = 0; i < DECLARED.size(); ++i) declaredIndex.emplace(std::string(DECLARED[i].name), i);
+        restart();
+    }
+    void restart() {
+        for (size_t i = 0; i < DECLARED.size(); ++i) declared[i] = startValue(DECLARED[i]);
+        added.clear();
+    }
+    const size_t* find(std::string_view name) const {
+        auto it = declaredIndex.find(name);
+        return it == declaredIndex.end() ? nullptr : &it->second;
+    }
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void setVar(const std::vector<std::string>& args) { GameState::set(args[0], GameValue(args[1])); }
+
+void toggleVar(const std::vector<std::string>& args) {
+    const GameValue current = GameState::get(args[0]);
+    const bool isTrue = current.looseEquals(GameValue("true")) || current.looseEquals(GameValue(true));
+    GameState::set(args[0], GameValue(!isTrue));
+}
+
+} // namespace
+
+GameValue GameState::get(std::string_view name) {
+    auto& s = store();
+    if (const size_t* index = s.find(name)) return s.declared[*index];
+    auto it = s.added.find(name);
+    return it == s.added.end() ? GameValue::absent() : it->second;
+}
+
+void GameState::set(std::string_view name, const GameValue& value) {
+    auto& s = store();
+    if (const size_t* index = s.find(name)) {
+        s.declared[*index] = convert(DECLARED[*index].type, value);
+        return;
+    }
+    auto it = s.added.find(name);
+    if (it == s.added.end())
+        s.added.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+bool GameState::isDeclared(std::string_view name) { return store().find(name) != nullptr; }
+
+std::vector<std::string> GameState::names() {
+    std::vector<std::string> all;
+    for (const auto& d : DECLARED) all.emplace_back(d.name);
+    for (const auto& [name, value] : store().added) all.push_back(name);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+void GameState::init() {
+    using core::ActionCallback;
+    using core::ActionManager;
+    ActionManager::registerAction("setVar", ActionCallback::make(2, 2, setVar));
+    ActionManager::registerAction("toggleVar", ActionCallback::make(1, 1, toggleVar));
+
+    set("gameRunning", false);
+    set("currentScene", 0);
+    set("disableSceneTransitions", "false");
+    set("disableMenuTransitions", "false");
+    set("controlMode", "mouse");
+    set("dragTolerance", "20");
+    set("musicOn", "true");
+    set("soundsOn", "true");
+    set("hintsOn", "true");
+    set("cheatsOn", "false");
+    set("playerName", "playerName");
+    set("highScoresStatus", "High Score Status: Waiting");
+    set("fullScreenMode", "false");
+    set("showAltWinBox", "true");
+    set("playCount", 0);
+    set("bubbleRevealed", "false");
+    set("showNext", "false");
+    for (const char* name : {"text1", "text2", "text3", "text4", "text5"}) set(name, "false");
+
+    set("gameName", core::DataXML::getConfig("gameName").attribute("name").as_string());
+    set("matchClick", "true");
+    loadPreviousGame();
+}
+
+void GameState::setDefaults() {
+    set("differencesNeededToAdvance", 0);
+    set("level", 0);
+    set("showNext", "false");
+    set("missedClicks", 0);
+    set("smallHintsUsed", 0);
+    set("mediumHintsUsed", 0);
+    set("largeHintsUsed", 0);
+    set("hintPower", 1000);
+}
+
+void GameState::loadPreviousGame() {
+    runtime::core::Log::write("GameState.loadPreviousGame: saved progress is not built yet");
+}
+
+void GameState::saveProgress() { runtime::core::Log::write("GameState.saveProgress: saved progress is not built yet"); }
+
+void GameState::reset() { store().restart(); }
+
+} // namespace engine

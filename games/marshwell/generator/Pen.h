@@ -1,0 +1,37 @@
+#pragma once
+// Cartoon drawing helpers on a cairo context: outlined fills whose outline keeps its width in
+// picture pixels whatever the object's scale, and the few path shapes every painter uses.
+#include "Color.h"
+
+#include <cairo.h>
+
+namespace games::marshwell::generator {
+
+class Pen {
+public:
+    explicit Pen(cairo_t* cr);
+
+    cairo_t* cr() const { return cr_; }
+
+    // Fills the current path and strokes it with a darker shade of the fill; keeps no path.
+    void fillOutlined(const Color& fill, double outlineWidth = 2.0);
+    void fillOutlined(const Color& fill, const Color& outline, double outlineWidth);
+    void fill(const Color& color, double alpha = 1.0);
+    void stroke(const Color& color, double width, double alpha = 1.0);
+    // Like stroke, keeping the path.
+    void strokePreserve(const Color& color, double width, double alpha = 1.0);
+
+    void ellipse(double cx, double cy, double rx, double ry);
+    void circle(double cx, double cy, double r) { ellipse(cx, cy, r, r); }
+    void roundRect(double x, double y, double w, double h, double radius);
+    void line(double x0, double y0, double x1, double y1);
+
+    // The colour outlines take by default.
+    static Color outlineOf(const Color& fill) { return fill.darker(0.62); }
+
+private:
+    cairo_t* cr_;
+    cairo_matrix_t base_;
+};
+
+} // namespace games::marshwell::generator

@@ -1,0 +1,66 @@
+#pragma once
+// Pixels of a picture: ARGB32, premultiplied, held in a Cairo image surface.
+#include "runtime/geom/Geometry.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime::display { class DisplayObject; }
+
+namespace runtime::bitmap {
+
+class BitmapData {
+public:
+    // A new picture filled with `argb` (unpremultiplied 0xAARRGGBB); an opaque one ignores alpha.
+    BitmapData(int width, int height, bool transparent = true, uint32_t argb = 0xFFFFFFFF);
+    // Takes over an ARGB32 surface.
+    explicit BitmapData(cairo_surface_t* argb32Surface, bool transparent = true);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    // Decodes PNG bytes; null when they are no PNG.
+    static std::shared_ptr<BitmapData> fromPng(const unsigned char* data, size_t size);
+    static std::shared_ptr<BitmapData> fromPngFile(const std::string& path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    geom::Rect rect() const { return {0, 0, double(width_), double(height_)}; }
+    cairo_surface_t* surface() const { return surface_; }
+
+    // Unpremultiplied 0xAARRGGBB; 0 outside the picture.
+    uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, uint32_t argb);
+    void fillRect(const geom::Rect& r, uint32_t argb);
+    // Replaces the pixels of destination with those of source (alpha included).
+    void copyPixels(const BitmapData& source, const geom::Rect& sourceRect, geom::Point destPoint);
+    // Draws a display object (and its children) over the picture, its own origin at the
+    // picture's origin, through `matrix`.
+    void draw(const display::DisplayObject& source, const geom::Matrix& matrix = {}, bool smoothing = false,
+              const geom::Rect* clip = nullptr);
+    std::shared_ptr<BitmapData> clone() const;
+    bool writePng(const std::string& path) const;
+    // Frees the pixels; the picture is 0 by 0 afterwards.
+    void dispose();
+
+    // Bitmaps showing this picture repaint when it changes.
+    void markChanged();
+    int addChangeListener(std::function<void()> fn);
+    void removeChangeListener(int id);
+
+private:
+    int width_, height_;
+    bool transparent_;
+    cairo_surface_t* surface_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
+};
+
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+} // namespace runtime::bitmap

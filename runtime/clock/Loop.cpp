@@ -1,0 +1,193 @@
+#include "runtime/clock/Loop.h"
+
+#include "runtime/core/Deferred.h"
+#include "runtime/core/Guard.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace runtime::clock {
+namespace {
+std::unique_ptr<Loop>& current() {
+    static std::unique_ptr<Loop> l;
+    return l;
+}
+} // namespace
+
+Loop& Loop::instance() {
+    if (!current()) reset(false);
+    return *current();
+}
+
+bool Loop::exists() { return current() != nullptr; }
+
+void Loop::reset(bool manual, int w, int h) {
+    current().reset();
+    core::Deferred::drain();
+    current().reset(new Loop(manual, w, h));
+}
+
+Loop::Loop(bool manual, int w, int h) {
+    if (manual)
+        clock_ = std::make_unique<ManualClock>();
+    else
+        clock_ = std::make_unique<MonotonicClock>();
+    stage_ = std::make_shared<display::Stage>(w, h);
+    nextFrameAt_ = clock_->now() + frameInterval();
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        module::Domain::addUnloadHook([](module::DomainId d) {
+            if (current()) current()->removeDomain(d);
+        });
+    }
+}
+
+double Loop::frameInterval() const { return 1000.0 / stage_->frameRate(); }
+
+TaskId Loop::schedule(double atMs, std::function<void()> fn) {
+    TaskId id = nextTask_++;
+    Task t{id, atMs, std::move(fn), module::Domain::current()};
+    auto pos = std::upper_bound(tasks_.begin(), tasks_.end(), t,
+                                [](const Task& a, const Task& b) { return a.at < b.at || (a.at == b.at && a.id < b.id); });
+    tasks_.insert(pos, std::move(t));
+    return id;
+}
+
+void Loop::cancel(TaskId id) {
+    std::erase_if(tasks_, [&](const Task& t) { return t.id == id; });
+}
+
+bool Loop::isScheduled(TaskId id) const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+}
+
+int Loop::addFrameHook(int order, std::function<void()> fn) {
+    Hook h{nextHook_++, order, std::move(fn), module::Domain::current()};
+    auto pos = std::upper_bound(frameHooks_.begin(), frameHooks_.end(), h,
+                                [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    frameHooks_.insert(pos, std::move(h));
+    return nextHook_ - 1;
+}
+
+void Loop::removeFrameHook(int id) {
+    std::erase_if(frameHooks_, [&](const Hook& h) { return h.id == id; });
+}
+
+int Loop::addTurnHook(std::function<void()> fn) {
+    turnHooks_.push_back({nextHook_++, 0, std::move(fn), module::Domain::current()});
+    return nextHook_ - 1;
+}
+
+void Loop::removeTurnHook(int id) {
+    std::erase_if(turnHooks_, [&](const Hook& h) { return h.id == id; });
+}
+
+void Loop::removeDomain(module::DomainId d) {
+    std::erase_if(tasks_, [&](const Task& t) { return t.domain == d; });
+    std::erase_if(frameHooks_, [&](const Hook& h) { return h.domain == d; });
+    std::erase_if(turnHooks_, [&](const Hook& h) { return h.domain == d; });
+}
+
+void Loop::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Loop::endOfEvent() { core::Deferred::drain(); }
+
+void Loop::runFrame() {
+    frames_++;
+    core::guarded("frame timelines", [] { display::MovieClip::advanceAll(); });
+    endOfEvent();
+    events::EventDispatcher::broadcast(events::Event::ENTER_FRAME);
+    endOfEvent();
+    auto hooks = frameHooks_;
+    for (auto& h : hooks) {
+        if (std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const Hook& x) { return x.id == h.id; })) continue;
+        module::Domain::Scope scope(h.domain);
+        core::guarded("frame hook", h.fn);
+        endOfEvent();
+    }
+    geom::Rect r = stage_->render();
+    lastRenderArea_ = r.width * r.height;
+}
+
+void Loop::runDueTasks(double upTo) {
+    while (!tasks_.empty() && tasks_.front().at <= upTo) {
+        Task t = std::move(tasks_.front());
+        tasks_.erase(tasks_.begin());
+        module::Domain::Scope scope(t.domain);
+        core::guarded("timer", t.fn);
+        endOfEvent();
+    }
+}
+
+void Loop::drainPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& fn : work) {
+        core::guarded("posted work", fn);
+        endOfEvent();
+    }
+}
+
+void Loop::runTurnHooks() {
+    auto hooks = turnHooks_;
+    for (auto& h : hooks) {
+        if (std::none_of(turnHooks_.begin(), turnHooks_.end(), [&](const Hook& x) { return x.id == h.id; })) continue;
+        module::Domain::Scope scope(h.domain);
+        core::guarded("turn hook", h.fn);
+        endOfEvent();
+    }
+}
+
+void Loop::advance(double ms) {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    if (!manual) return;
+    double target = manual->now() + std::max(0.0, ms);
+    for (;;) {
+        double nextTask = tasks_.empty() ? INFINITY : tasks_.front().at;
+        double next = std::min(nextFrameAt_, nextTask);
+        if (next > target) break;
+        manual->set(std::max(manual->now(), next));
+        if (nextFrameAt_ <= manual->now()) {
+            runFrame();
+            nextFrameAt_ += frameInterval();
+            if (nextFrameAt_ <= manual->now()) nextFrameAt_ = manual->now() + frameInterval();
+        }
+        runDueTasks(manual->now());
+        drainPosted();
+        runTurnHooks();
+    }
+    manual->set(target);
+    drainPosted();
+    runTurnHooks();
+}
+
+void Loop::nextFrame() {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    if (!manual) return;
+    advance(std::max(0.0, nextFrameAt_ - manual->now()));
+}
+
+void Loop::turn() {
+    double t = clock_->now();
+    if (t >= nextFrameAt_) {
+        runFrame();
+        nextFrameAt_ += frameInterval();
+        // After a stall, frames resume from now instead of catching up.
+        if (nextFrameAt_ <= t) nextFrameAt_ = t + frameInterval();
+    }
+    runDueTasks(t);
+    drainPosted();
+    runTurnHooks();
+}
+
+} // namespace runtime::clock

@@ -1,0 +1,98 @@
+#pragma once
+// Hand-written: the single-threaded event loop. Each turn runs, in order, the frame (timelines,
+// "enterFrame", per-frame hooks such as tweens, then rendering) when one is due, the timers
+// that are due, the work posted from other threads and input, and the turn hooks (web
+// completions). Tests and the headless runner drive it on a manual clock.
+#include "runtime/clock/Clock.h"
+#include "runtime/module/Domain.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace runtime::display { class Stage; }
+
+namespace runtime::clock {
+
+using TaskId = uint64_t;
+
+class Loop {
+public:
+    static Loop& instance();
+    static bool exists();
+    // A fresh loop for tests: manual clock at 0, no timers, a new 1024x600 stage.
+    static void reset(bool manualClock = true, int stageWidth = 1024, int stageHeight = 600);
+
+    Clock& clock() { return *clock_; }
+    double now() const { return clock_->now(); }
+    display::Stage& stage() { return *stage_; }
+    std::shared_ptr<display::Stage> stagePtr() { return stage_; }
+
+    // Runs `fn` once at clock time `atMs` (or later), in the current code domain.
+    TaskId schedule(double atMs, std::function<void()> fn);
+    void cancel(TaskId id);
+    bool isScheduled(TaskId id) const;
+
+    // Per-frame work after "enterFrame" (lower order first). Returns an id for removal.
+    int addFrameHook(int order, std::function<void()> fn);
+    void removeFrameHook(int id);
+    // Work at the end of every turn (polling of web transfers).
+    int addTurnHook(std::function<void()> fn);
+    void removeTurnHook(int id);
+
+    // Thread-safe: runs `fn` on the loop's thread during the next turn.
+    void post(std::function<void()> fn);
+
+    // Manual clock: moves time forward by `ms`, running every frame and timer due meanwhile in
+    // time order. Frames fall at multiples of the frame interval.
+    void advance(double ms);
+    // Manual clock: moves to the next frame time and runs that turn.
+    void nextFrame();
+    // Real clock: one turn at the current time (the window's tick calls this).
+    void turn();
+    // Runs a frame now, whatever the time (the first frame after loading, tests).
+    void runFrame();
+    // When the next frame is due.
+    double nextFrameTime() const { return nextFrameAt_; }
+    uint64_t frameCount() const { return frames_; }
+    // The area the last frame repainted (empty when nothing changed).
+    double lastRenderArea() const { return lastRenderArea_; }
+
+    // Called by the loop after every event; exposed for input injected from outside.
+    static void endOfEvent();
+
+private:
+    Loop(bool manual, int w, int h);
+    struct Task {
+        TaskId id;
+        double at;
+        std::function<void()> fn;
+        module::DomainId domain;
+    };
+    void runDueTasks(double upTo);
+    void drainPosted();
+    void runTurnHooks();
+    double frameInterval() const;
+    void removeDomain(module::DomainId d);
+
+    std::unique_ptr<Clock> clock_;
+    std::shared_ptr<display::Stage> stage_;
+    std::vector<Task> tasks_; // kept sorted by (at, id)
+    TaskId nextTask_ = 1;
+    struct Hook {
+        int id;
+        int order;
+        std::function<void()> fn;
+        module::DomainId domain;
+    };
+    std::vector<Hook> frameHooks_, turnHooks_;
+    int nextHook_ = 1;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    double nextFrameAt_ = 0;
+    uint64_t frames_ = 0;
+    double lastRenderArea_ = 0;
+};
+
+} // namespace runtime::clock

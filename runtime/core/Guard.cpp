@@ -1,0 +1,16 @@
+#include "runtime/core/Guard.h"
+
+#include "runtime/core/Log.h"
+#include "runtime/module/Domain.h"
+
+#include <string>
+
+namespace runtime::core {
+
+void reportUncaught(std::string_view where, std::string_view message) {
+    std::string line = "Uncaught error in " + std::string(where) + ": " + std::string(message);
+    Log::write(line);
+    module::Domain::reportError(module::Domain::current(), std::string(message));
+}
+
+} // namespace runtime::core

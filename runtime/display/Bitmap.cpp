@@ -1,0 +1,49 @@
+#include "runtime/display/Bitmap.h"
+
+namespace runtime::display {
+
+Bitmap::Bitmap(bitmap::BitmapDataPtr data, bool smoothing) : smoothing_(smoothing) { setBitmapData(std::move(data)); }
+
+Bitmap::~Bitmap() {
+    if (data_) data_->removeChangeListener(listener_);
+}
+
+void Bitmap::setBitmapData(bitmap::BitmapDataPtr data) {
+    if (data == data_) return;
+    invalidate();
+    if (data_) data_->removeChangeListener(listener_);
+    data_ = std::move(data);
+    if (data_) listener_ = data_->addChangeListener([this] { invalidate(); });
+    contentBoundsChanged();
+}
+
+void Bitmap::setSmoothing(bool v) {
+    if (v == smoothing_) return;
+    invalidate();
+    smoothing_ = v;
+}
+
+Rect Bitmap::contentBounds() const {
+    if (!data_) return {};
+    return data_->rect();
+}
+
+void Bitmap::renderContent(cairo_t* cr, double alpha) const {
+    if (!data_ || !data_->surface()) return;
+    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    bool plain = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ && !plain ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+}
+
+} // namespace runtime::display

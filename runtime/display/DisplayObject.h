@@ -1,0 +1,131 @@
+#pragma once
+// Hand-written: the display tree (position, scale, rotation, opacity, visibility, masks and
+// clip rectangles, bounds, coordinate conversion, damage tracking); no packaged library keeps
+// a retained scene graph with these event semantics.
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/geom/Geometry.h"
+#include "runtime/tween/TweenTarget.h"
+
+#include <cairo.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace runtime::module { class LoaderInfo; }
+
+namespace runtime::display {
+
+class DisplayObjectContainer;
+class Stage;
+using geom::Matrix;
+using geom::Point;
+using geom::Rect;
+
+class DisplayObject : public events::EventDispatcher, public tween::TweenTarget {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    double rotation() const { return rotation_; }
+    double alpha() const { return alpha_; }
+    bool visible() const { return visible_; }
+    void setX(double v);
+    void setY(double v);
+    void setPosition(double x, double y);
+    void setScaleX(double v);
+    void setScaleY(double v);
+    void setScale(double v) { setScaleX(v); setScaleY(v); }
+    void setRotation(double degrees);
+    void setAlpha(double v);
+    void setVisible(bool v);
+
+    // Size of the bounds in the parent's coordinates; setting it changes the scale.
+    double width() const;
+    double height() const;
+    void setWidth(double w);
+    void setHeight(double h);
+
+    // Pointer switch of this object (interactive objects only take pointer events when on).
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    virtual bool isInteractive() const { return false; }
+
+    // Clip in own coordinates; nothing outside it shows or takes the pointer.
+    const std::optional<Rect>& clipRect() const { return clipRect_; }
+    void setClipRect(std::optional<Rect> r);
+    // Another display object whose drawn shape limits what of this one shows.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> m);
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    Stage* stage() const;
+    // The topmost ancestor (the stage when on it).
+    const DisplayObject* root() const;
+    module::DomainId domain() const { return domain_; }
+    // The load record of the module that created this object (its address and progress).
+    module::LoaderInfo* loaderInfo() const;
+
+    Matrix matrix() const { return Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_); }
+    Matrix concatenatedMatrix() const;
+    Point localToGlobal(Point p) const;
+    Point globalToLocal(Point p) const;
+
+    // Own drawing plus children, in own coordinates (clipped by the clip rectangle).
+    virtual Rect localBounds() const;
+    // Bounds in another object's coordinates (null: the stage's).
+    Rect getBounds(const DisplayObject* targetSpace) const;
+    // Bounds on the stage of what currently shows (empty when this or an ancestor is hidden).
+    Rect visibleStageBounds() const;
+
+    // Whether a stage point lies on this object: its bounds, or its drawn shape with shapeFlag.
+    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+
+    // Drawing of the object's own content in its coordinates (the context's matrix is set).
+    virtual void renderContent(cairo_t* cr, double alpha) const;
+    // Own content bounds (without children), own coordinates.
+    virtual Rect contentBounds() const { return {}; }
+    // Whether a point in own coordinates hits the own content.
+    virtual bool hitTestContent(double lx, double ly) const;
+
+    // Must be called before anything that changes how the object looks: records the area it
+    // covered so the next render repaints it.
+    void invalidate();
+    // Tells the object that its own content changed size (after the change).
+    void contentBoundsChanged() { boundsChanged(); }
+
+    bool getTweenProperty(std::string_view name, double& value) const override;
+    bool setTweenProperty(std::string_view name, double value) override;
+
+protected:
+    events::EventDispatcher* eventParent() const override;
+    // Called when bounds of this object or a descendant may have changed.
+    virtual void boundsChanged();
+
+private:
+    friend class DisplayObjectContainer;
+    friend class Stage;
+    friend class Renderer;
+    void setParent(DisplayObjectContainer* p) { parent_ = p; }
+
+    std::string name_;
+    double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true;
+    bool mouseEnabled_ = true;
+    bool damageQueued_ = false;
+    bool usedAsMask_ = false;
+    std::optional<Rect> clipRect_;
+    std::shared_ptr<DisplayObject> mask_;
+    DisplayObjectContainer* parent_ = nullptr;
+    module::DomainId domain_;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+} // namespace runtime::display

@@ -1,0 +1,86 @@
+#include "runtime/display/MovieClip.h"
+
+#include "runtime/core/Guard.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace runtime::display {
+namespace {
+std::vector<MovieClip*>& clips() {
+    static std::vector<MovieClip*> c;
+    return c;
+}
+std::unordered_set<MovieClip*>& liveClips() {
+    static std::unordered_set<MovieClip*> s;
+    return s;
+}
+} // namespace
+
+MovieClip::MovieClip(int totalFrames) : total_(std::max(1, totalFrames)), playing_(total_ > 1) {
+    clips().push_back(this);
+    liveClips().insert(this);
+}
+
+MovieClip::~MovieClip() {
+    std::erase(clips(), this);
+    liveClips().erase(this);
+}
+
+void MovieClip::setTotalFrames(int n) {
+    total_ = std::max(1, n);
+    if (current_ > total_) current_ = total_;
+    if (total_ == 1) playing_ = false;
+}
+
+void MovieClip::enterFrame(int frame) {
+    current_ = std::clamp(frame, 1, total_);
+    auto c = content_.find(current_);
+    if (c != content_.end()) {
+        removeChildren();
+        for (auto& o : c->second) addChild(o);
+    }
+    auto s = scripts_.find(current_);
+    if (s != scripts_.end()) {
+        auto script = s->second;
+        script();
+    }
+}
+
+void MovieClip::nextFrame() {
+    playing_ = false;
+    if (current_ < total_) enterFrame(current_ + 1);
+}
+
+void MovieClip::prevFrame() {
+    playing_ = false;
+    if (current_ > 1) enterFrame(current_ - 1);
+}
+
+void MovieClip::gotoAndStop(int frame) {
+    playing_ = false;
+    enterFrame(frame);
+}
+
+void MovieClip::gotoAndPlay(int frame) {
+    enterFrame(frame);
+    playing_ = total_ > 1;
+}
+
+void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content) {
+    content_[frame] = std::move(content);
+    if (frame == current_) enterFrame(current_);
+}
+
+void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
+
+void MovieClip::advanceAll() {
+    auto snapshot = clips();
+    for (MovieClip* c : snapshot) {
+        if (!liveClips().count(c) || !c->playing_) continue;
+        auto keep = c->weak_from_this().lock();
+        core::guarded("timeline", [&] { c->enterFrame(c->current_ >= c->total_ ? 1 : c->current_ + 1); });
+    }
+}
+
+} // namespace runtime::display

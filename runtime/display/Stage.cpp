@@ -1,0 +1,272 @@
+#include "runtime/display/Stage.h"
+
+#include "runtime/display/Renderer.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/events/MouseEvent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace runtime::display {
+
+Stage::Stage(int width, int height) : width_(width), height_(height) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    damage_ = cairo_region_create();
+    invalidateAll();
+}
+
+Stage::~Stage() {
+    removeChildren();
+    cairo_region_destroy(damage_);
+    cairo_surface_destroy(surface_);
+}
+
+void Stage::resize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    invalidateAll();
+    events::Event e(events::Event::RESIZE);
+    dispatchEvent(e);
+}
+
+void Stage::setFrameRate(double fps) {
+    if (refuseSettings_) throw StageAccessError("stage frame rate: access denied");
+    if (!(fps > 0)) return;
+    frameRate_ = std::clamp(fps, 0.01, 1000.0);
+}
+
+void Stage::setScaleMode(const std::string& mode) {
+    if (refuseSettings_) throw StageAccessError("stage scale mode: access denied");
+    scaleMode_ = mode;
+}
+
+void Stage::setAlign(const std::string& align) {
+    if (refuseSettings_) throw StageAccessError("stage align: access denied");
+    align_ = align;
+}
+
+void Stage::setDisplayState(const std::string& state) {
+    if (refuseSettings_) throw StageAccessError("stage display state: access denied");
+    bool want = state != "normal";
+    if (want == (displayState_ != "normal")) return;
+    if (!fullScreenHandler_ || !fullScreenHandler_(want))
+        throw StageAccessError("full screen: refused by the host");
+}
+
+void Stage::fullScreenChanged(bool fullScreen) {
+    displayState_ = fullScreen ? "fullScreen" : "normal";
+    events::Event e(events::Event::FULLSCREEN);
+    dispatchEvent(e);
+}
+
+void Stage::setColor(uint32_t rgb) {
+    color_ = rgb & 0xFFFFFF;
+    invalidateAll();
+}
+
+void Stage::activationChanged(bool active) {
+    events::EventDispatcher::broadcast(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
+}
+
+// ---- pointer ----
+
+namespace {
+struct HitResult {
+    bool hit = false;                // something drawn lies under the point
+    DisplayObject* target = nullptr; // the interactive object that takes it
+};
+// A shape or picture under the point belongs to its nearest interactive ancestor; an
+// interactive object with the pointer off is transparent, so what lies below gets the point.
+HitResult findTarget(DisplayObject& o, Point parentPoint, bool isStage) {
+    if (!o.visible()) return {};
+    Matrix m = o.matrix();
+    if (!m.invertible()) return {};
+    Point p = m.inverted().apply(parentPoint);
+    if (o.clipRect() && !o.clipRect()->contains(p.x, p.y)) return {};
+    HitResult res;
+    auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
+    if (c) {
+        auto& kids = c->children();
+        for (size_t i = kids.size(); i-- > 0;) {
+            if (kids[i].get() == o.mask().get()) continue;
+            HitResult r = findTarget(*kids[i], p, false);
+            if (r.target || r.hit) {
+                res = r;
+                break;
+            }
+        }
+    }
+    if (!res.hit && !isStage) res.hit = o.hitTestContent(p.x, p.y);
+    if (!o.isInteractive()) return {res.hit, nullptr};
+    if (res.target && (!c || c->mouseChildren())) return res;
+    if (res.hit || res.target) return o.mouseEnabled() ? HitResult{true, &o} : HitResult{};
+    return {};
+}
+} // namespace
+
+DisplayObjectPtr Stage::hitTarget(double x, double y) {
+    HitResult r = findTarget(*this, {x, y}, true);
+    DisplayObject* t = r.target ? r.target : this;
+    return std::static_pointer_cast<DisplayObject>(t->shared_from_this());
+}
+
+void Stage::dispatchMouse(DisplayObject* target, const char* type, bool bubbles, double x, double y) {
+    events::MouseEvent e(type, bubbles, x, y, buttonDown_);
+    Point l = target->globalToLocal({x, y});
+    e.localX = l.x;
+    e.localY = l.y;
+    target->dispatchEvent(e);
+}
+
+void Stage::updateOver(const DisplayObjectPtr& target, double x, double y) {
+    std::vector<DisplayObjectPtr> oldChain;
+    for (auto& w : overChain_)
+        if (auto p = w.lock()) oldChain.push_back(p);
+    std::vector<DisplayObjectPtr> newChain;
+    for (DisplayObject* p = target.get(); p; p = p->parent())
+        newChain.push_back(std::static_pointer_cast<DisplayObject>(p->shared_from_this()));
+    if (!oldChain.empty() && !newChain.empty() && oldChain.front() == newChain.front()) return;
+
+    auto inChain = [](const std::vector<DisplayObjectPtr>& c, const DisplayObjectPtr& o) {
+        return std::find(c.begin(), c.end(), o) != c.end();
+    };
+    if (!oldChain.empty()) dispatchMouse(oldChain.front().get(), events::MouseEvent::MOUSE_OUT, true, x, y);
+    for (auto& o : oldChain)
+        if (!inChain(newChain, o)) dispatchMouse(o.get(), events::MouseEvent::ROLL_OUT, false, x, y);
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+        if (!inChain(oldChain, *it)) dispatchMouse(it->get(), events::MouseEvent::ROLL_OVER, false, x, y);
+    if (!newChain.empty()) dispatchMouse(newChain.front().get(), events::MouseEvent::MOUSE_OVER, true, x, y);
+    overChain_.clear();
+    for (auto& o : newChain) overChain_.push_back(o);
+}
+
+void Stage::mouseMove(double x, double y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    auto target = hitTarget(x, y);
+    updateOver(target, x, y);
+    dispatchMouse(target.get(), events::MouseEvent::MOUSE_MOVE, true, x, y);
+}
+
+void Stage::mouseDown(double x, double y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    auto target = hitTarget(x, y);
+    updateOver(target, x, y);
+    buttonDown_ = true;
+    pressTarget_ = target;
+    dispatchMouse(target.get(), events::MouseEvent::MOUSE_DOWN, true, x, y);
+}
+
+void Stage::mouseUp(double x, double y) {
+    mouseX_ = x;
+    mouseY_ = y;
+    auto target = hitTarget(x, y);
+    updateOver(target, x, y);
+    buttonDown_ = false;
+    auto pressed = pressTarget_.lock();
+    pressTarget_.reset();
+    // A release counts over whatever lies under the pointer, a press that began elsewhere too;
+    // a click needs press and release on the same object.
+    dispatchMouse(target.get(), events::MouseEvent::MOUSE_UP, true, x, y);
+    if (pressed && pressed == target && target->stage() == this)
+        dispatchMouse(target.get(), events::MouseEvent::CLICK, true, x, y);
+}
+
+void Stage::mouseLeave() {
+    std::vector<DisplayObjectPtr> oldChain;
+    for (auto& w : overChain_)
+        if (auto p = w.lock()) oldChain.push_back(p);
+    overChain_.clear();
+    if (!oldChain.empty()) dispatchMouse(oldChain.front().get(), events::MouseEvent::MOUSE_OUT, true, mouseX_, mouseY_);
+    for (auto& o : oldChain)
+        if (o.get() != this) dispatchMouse(o.get(), events::MouseEvent::ROLL_OUT, false, mouseX_, mouseY_);
+    events::MouseEvent e(events::MouseEvent::MOUSE_LEAVE, false, mouseX_, mouseY_, buttonDown_);
+    dispatchEvent(e);
+}
+
+bool Stage::wantsHandCursor() const {
+    for (auto& w : overChain_) {
+        auto o = w.lock();
+        if (auto* s = dynamic_cast<Sprite*>(o.get()))
+            if (s->buttonMode() && s->useHandCursor()) return true;
+    }
+    return false;
+}
+
+DisplayObject* Stage::focus() const {
+    auto f = focus_.lock();
+    return f && f->stage() == this ? f.get() : nullptr;
+}
+
+void Stage::dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode) {
+    events::KeyboardEvent e(type, keyCode, charCode);
+    DisplayObject* target = focus();
+    if (!target) target = this;
+    target->dispatchEvent(e);
+}
+
+void Stage::keyDown(uint32_t keyCode, uint32_t charCode) { dispatchKey(events::KeyboardEvent::KEY_DOWN, keyCode, charCode); }
+void Stage::keyUp(uint32_t keyCode, uint32_t charCode) { dispatchKey(events::KeyboardEvent::KEY_UP, keyCode, charCode); }
+
+// ---- rendering ----
+
+void Stage::invalidateAll() { addDamage({0, 0, double(width_), double(height_)}); }
+
+void Stage::addDamage(const Rect& r) {
+    Rect c = r.intersected({0, 0, double(width_), double(height_)});
+    if (c.isEmpty()) return;
+    // One pixel more on each side for antialiased edges.
+    int x0 = int(std::floor(c.x)) - 1, y0 = int(std::floor(c.y)) - 1;
+    int x1 = int(std::ceil(c.right())) + 1, y1 = int(std::ceil(c.bottom())) + 1;
+    cairo_rectangle_int_t ri{x0, y0, x1 - x0, y1 - y0};
+    cairo_region_union_rectangle(damage_, &ri);
+}
+
+void Stage::queueDamaged(DisplayObject* o) { damaged_.push_back(o->weak_from_this()); }
+
+bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_); }
+
+Rect Stage::render() {
+    for (auto& w : damaged_) {
+        auto p = w.lock();
+        if (!p) continue;
+        auto* o = static_cast<DisplayObject*>(p.get());
+        o->damageQueued_ = false;
+        if (o->stage() == this) addDamage(o->visibleStageBounds());
+    }
+    damaged_.clear();
+    if (cairo_region_is_empty(damage_)) return {};
+
+    cairo_rectangle_int_t ext;
+    cairo_region_get_extents(damage_, &ext);
+    cairo_t* cr = cairo_create(surface_);
+    int n = cairo_region_num_rectangles(damage_);
+    for (int i = 0; i < n; i++) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(damage_, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    Rect clip{double(ext.x), double(ext.y), double(ext.width), double(ext.height)};
+    for (auto& child : children()) Renderer::render(cr, *child, Matrix{}, clip);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    cairo_region_destroy(damage_);
+    damage_ = cairo_region_create();
+    return clip;
+}
+
+bool Stage::writePng(const std::string& path) {
+    render();
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace runtime::display

@@ -1,0 +1,107 @@
+#pragma once
+// The stage: root of the display tree, its size and frame rate, its settings (which a host may
+// refuse), pointer and key input, and the rendering of what changed into its surface.
+#include "runtime/display/DisplayObjectContainer.h"
+
+#include <cairo.h>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace runtime::display {
+
+// A stage setting the environment does not allow.
+class StageAccessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int width, int height);
+    ~Stage() override;
+
+    int stageWidth() const { return width_; }
+    int stageHeight() const { return height_; }
+    // The window's new size; sends "resize".
+    void resize(int width, int height);
+
+    double frameRate() const { return frameRate_; }
+    void setFrameRate(double fps);
+
+    const std::string& scaleMode() const { return scaleMode_; }
+    void setScaleMode(const std::string& mode);
+    const std::string& align() const { return align_; }
+    void setAlign(const std::string& align);
+    // "normal", "fullScreen" or "fullScreenInteractive". Asking for full screen goes to the
+    // host, which may refuse (StageAccessError); the change itself arrives as fullScreenChanged.
+    const std::string& displayState() const { return displayState_; }
+    void setDisplayState(const std::string& state);
+    void fullScreenChanged(bool fullScreen);
+    using FullScreenHandler = std::function<bool(bool wantFullScreen)>;
+    void setFullScreenHandler(FullScreenHandler h) { fullScreenHandler_ = std::move(h); }
+    // Tests: make every setting throw, as a sandboxed environment does.
+    void setRefuseSettings(bool refuse) { refuseSettings_ = refuse; }
+
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t rgb);
+    // The address the program that owns the stage was started from.
+    const std::string& ownerURL() const { return ownerURL_; }
+    void setOwnerURL(std::string url) { ownerURL_ = std::move(url); }
+
+    // The application gained or lost the device's focus ("activate" / "deactivate").
+    void activationChanged(bool active);
+
+    // Pointer input in stage pixels.
+    void mouseMove(double x, double y);
+    void mouseDown(double x, double y);
+    void mouseUp(double x, double y);
+    void mouseLeave();
+    double mouseX() const { return mouseX_; }
+    double mouseY() const { return mouseY_; }
+    bool wantsHandCursor() const;
+    // Key input; goes to the focused object, else to the stage.
+    void keyDown(uint32_t keyCode, uint32_t charCode = 0);
+    void keyUp(uint32_t keyCode, uint32_t charCode = 0);
+    DisplayObject* focus() const;
+    void setFocus(const DisplayObjectPtr& o) { focus_ = o; }
+
+    // The topmost interactive object under a stage point (the stage when nothing else).
+    DisplayObjectPtr hitTarget(double x, double y);
+
+    // Rendering: repaints what changed since the last render. Returns the repainted area
+    // (empty when nothing changed, in which case nothing was composed).
+    Rect render();
+    cairo_surface_t* surface() const { return surface_; }
+    bool writePng(const std::string& path);
+    void invalidateAll();
+    void addDamage(const Rect& r);
+    void queueDamaged(DisplayObject* o);
+    bool hasDamage() const;
+
+protected:
+    events::EventDispatcher* eventParent() const override { return nullptr; }
+
+private:
+    void dispatchMouse(DisplayObject* target, const char* type, bool bubbles, double x, double y);
+    void updateOver(const DisplayObjectPtr& target, double x, double y);
+    void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
+
+    int width_, height_;
+    double frameRate_ = 24;
+    std::string scaleMode_ = "showAll", align_ = "", displayState_ = "normal", ownerURL_ = "file:///";
+    uint32_t color_ = 0xFFFFFF;
+    bool refuseSettings_ = false;
+    FullScreenHandler fullScreenHandler_;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_region_t* damage_ = nullptr;
+    std::vector<std::weak_ptr<events::EventDispatcher>> damaged_;
+    double mouseX_ = 0, mouseY_ = 0;
+    bool buttonDown_ = false;
+    std::vector<std::weak_ptr<DisplayObject>> overChain_;
+    std::weak_ptr<DisplayObject> pressTarget_;
+    std::weak_ptr<DisplayObject> focus_;
+};
+
+} // namespace runtime::display

@@ -1,0 +1,48 @@
+#pragma once
+// Code domains: everything a loaded module creates (display objects, listeners, timers, tweens,
+// sounds, requests) is tagged with the domain that was current when it was made, so that
+// unloading the module can stop all of it at once. Domain 0 is the host and the runtime itself.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace runtime::module {
+
+using DomainId = uint32_t;
+constexpr DomainId HOST_DOMAIN = 0;
+
+class Domain {
+public:
+    using ErrorHandler = std::function<void(const std::string& message)>;
+    using UnloadHook = std::function<void(DomainId)>;
+
+    static DomainId create(const std::string& name);
+    static std::string name(DomainId id);
+    static bool isAlive(DomainId id);
+    static DomainId current();
+
+    // Makes `id` current while it lives; runs callbacks in the domain that registered them.
+    class Scope {
+    public:
+        explicit Scope(DomainId id);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        DomainId previous_;
+    };
+
+    // Uncaught errors raised while `id` is current reach this handler (the module's loader).
+    static void setErrorHandler(DomainId id, ErrorHandler handler);
+    static void reportError(DomainId id, const std::string& message);
+
+    // Each runtime subsystem that keeps domain-tagged things registers one hook at start.
+    static int addUnloadHook(UnloadHook hook);
+    // Stops everything `id` started; the domain is dead afterwards.
+    static void unload(DomainId id);
+
+    static void reset();
+};
+
+} // namespace runtime::module
