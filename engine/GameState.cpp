@@ -2,12 +2,10 @@
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
-#include "engine/core/NumberText.h"
 #include "runtime/core/Log.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -20,7 +18,8 @@ enum class Type { Text, Number, Integer, Boolean };
 struct Declared {
     std::string_view name;
     Type type;
-    const char* start; // nullptr: a text without value, a number that is NaN
+    // nullptr: a text without value, a number that is NaN, an integer 0, a Boolean false
+    const char* start;
 };
 
 // Every variable the module's code declares, with its type and start value.
@@ -127,9 +126,15 @@ GameValue convert(Type type, const GameValue& value) {
 }
 
 GameValue startValue(const Declared& d) {
-    if (d.start == nullptr)
-        return d.type == Type::Text ? GameValue::none() : GameValue(std::numeric_limits<double>::quiet_NaN());
-    return convert(d.type, GameValue(d.start));
+    const bool given = d.start != nullptr;
+    switch (d.type) {
+    case Type::Text: return given ? GameValue(d.start) : GameValue::none();
+    case Type::Number: return given ? GameValue(d.start).toNumber() : std::numeric_limits<double>::quiet_NaN();
+    case Type::Integer: return given ? GameValue(d.start).toInt32() : 0;
+    // Written as the literals "true" and "false" (a text's Boolean value would make both true).
+    case Type::Boolean: return given && std::string_view(d.start) == "true";
+    }
+    return {};
 }
 
 struct TransparentHash {
