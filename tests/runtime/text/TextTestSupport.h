@@ -1,0 +1,82 @@
+#pragma once
+// Helpers of the text tests: a fresh loop and stage per test, fields with a given look, what
+// font a field drew with, and the stage's pixels.
+#include "runtime/clock/Loop.h"
+#include "runtime/core/Log.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/FontRegistry.h"
+#include "runtime/text/TextField.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <pango/pangofc-font.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace runtime::testing {
+
+class TextFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::Log::reset();
+        clock::Loop::reset();
+    }
+    void TearDown() override {
+        clock::Loop::reset();
+        text::FontRegistry::reset();
+    }
+
+    display::Stage& stage() { return clock::Loop::instance().stage(); }
+
+    // The stage's pixel as 0xRRGGBB (the stage is opaque).
+    uint32_t stageRgb(int x, int y) {
+        cairo_surface_t* s = stage().surface();
+        cairo_surface_flush(s);
+        const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s));
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+};
+
+// Channel `shift` (16 red, 8 green, 0 blue) of a 0xRRGGBB value.
+inline int channelOf(uint32_t rgb, int shift) { return int((rgb >> shift) & 255); }
+
+inline text::TextFormat textFormat(double size, std::string font = "_sans", bool bold = false) {
+    text::TextFormat f;
+    f.font = std::move(font);
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
+inline std::shared_ptr<text::TextField> textField(const std::string& s, const text::TextFormat& f = {}) {
+    auto tf = std::make_shared<text::TextField>();
+    tf->setDefaultTextFormat(f);
+    tf->setText(s);
+    return tf;
+}
+
+struct LoadedFont {
+    std::string family;
+    std::string file;
+};
+
+// The face of the field's first glyph run.
+inline LoadedFont firstRunFont(const text::TextField& tf) {
+    LoadedFont r;
+    PangoLayoutIter* it = pango_layout_get_iter(tf.pangoLayout());
+    if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it)) {
+        PangoFont* font = run->item->analysis.font;
+        PangoFontDescription* d = pango_font_describe(font);
+        r.family = pango_font_description_get_family(d);
+        pango_font_description_free(d);
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(pango_fc_font_get_pattern(PANGO_FC_FONT(font)), FC_FILE, 0, &file) == FcResultMatch)
+            r.file = reinterpret_cast<const char*>(file);
+    }
+    pango_layout_iter_free(it);
+    return r;
+}
+
+} // namespace runtime::testing
