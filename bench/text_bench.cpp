@@ -1,14 +1,12 @@
 // Ten text lines drawn per frame into a 1024x600 frame: with the fields' kept Pango layouts,
 // and with every layout rebuilt each frame (the text changes every frame). Times are per
-// frame; the "F" counter gives them in multiples of one memcpy of the frame, measured here.
+// frame; BM_FrameCopy is the floor F, one memcpy of the frame, to quote them against.
 #include "runtime/display/Renderer.h"
 #include "runtime/text/TextField.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,20 +20,6 @@ using runtime::text::TextField;
 using runtime::text::TextFormat;
 
 constexpr int W = 1024, H = 600, LINES = 10;
-
-// One memcpy of the frame, in seconds (median of a few).
-double frameCopySeconds() {
-    std::vector<unsigned char> a(size_t(W) * H * 4, 1), b(a.size());
-    std::vector<double> t;
-    for (int i = 0; i < 51; i++) {
-        auto s = std::chrono::steady_clock::now();
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count());
-    }
-    std::nth_element(t.begin(), t.begin() + 25, t.end());
-    return t[25];
-}
 
 struct Frame {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
@@ -71,11 +55,6 @@ struct Frame {
     }
 };
 
-void report(benchmark::State& state, std::chrono::steady_clock::duration spent, double frameCopy) {
-    double perFrame = std::chrono::duration<double>(spent).count() / double(state.iterations());
-    state.counters["F"] = perFrame / frameCopy;
-}
-
 void BM_FrameCopy(benchmark::State& state) {
     std::vector<unsigned char> a(size_t(W) * H * 4, 1), b(a.size());
     for (auto _ : state) {
@@ -88,24 +67,18 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_TenLinesKeptLayouts(benchmark::State& state) {
     Frame frame;
-    double f = frameCopySeconds();
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) frame.draw();
-    report(state, std::chrono::steady_clock::now() - start, f);
 }
 BENCHMARK(BM_TenLinesKeptLayouts)->Unit(benchmark::kMicrosecond);
 
 void BM_TenLinesRebuiltLayouts(benchmark::State& state) {
     Frame frame;
-    double f = frameCopySeconds();
     int64_t n = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++n;
         for (int i = 0; i < LINES; i++) frame.fields[size_t(i)]->setText(Frame::text(i, n));
         frame.draw();
     }
-    report(state, std::chrono::steady_clock::now() - start, f);
 }
 BENCHMARK(BM_TenLinesRebuiltLayouts)->Unit(benchmark::kMicrosecond);
 

@@ -168,7 +168,7 @@ std::string fontSpan(const Tag& tag) {
 
 class Converter {
 public:
-    Converter(bool multiline) : multiline_(multiline) {}
+    explicit Converter(bool multiline) : multiline_(multiline) {}
 
     HtmlText::Converted run(std::string_view html) {
         for (size_t i = 0; i < html.size();) {
