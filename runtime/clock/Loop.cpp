@@ -113,6 +113,7 @@ void Loop::runFrame() {
         endOfEvent();
     }
     geom::Rect r = stage_->render();
+    lastRenderRect_ = r;
     lastRenderArea_ = r.width * r.height;
 }
 

@@ -4,6 +4,7 @@
 // that are due, the work posted from other threads and input, and the turn hooks (web
 // completions). Tests and the headless runner drive it on a manual clock.
 #include "runtime/clock/Clock.h"
+#include "runtime/geom/Geometry.h"
 #include "runtime/module/Domain.h"
 
 #include <functional>
@@ -58,6 +59,9 @@ public:
     uint64_t frameCount() const { return frames_; }
     // The area the last frame repainted (empty when nothing changed).
     double lastRenderArea() const { return lastRenderArea_; }
+    // The stage rectangle the last frame repainted (empty when nothing changed); the window
+    // redraws only that part.
+    geom::Rect lastRenderRect() const { return lastRenderRect_; }
 
     // Called by the loop after every event; exposed for input injected from outside.
     static void endOfEvent();
@@ -93,6 +97,7 @@ private:
     double nextFrameAt_ = 0;
     uint64_t frames_ = 0;
     double lastRenderArea_ = 0;
+    geom::Rect lastRenderRect_;
 };
 
 } // namespace runtime::clock

@@ -20,7 +20,9 @@ std::vector<BroadcastList>& broadcasts() {
     static std::vector<BroadcastList> b;
     return b;
 }
-bool isBroadcastType(const std::string& type) { return type == Event::ENTER_FRAME; }
+bool isBroadcastType(const std::string& type) {
+    return type == Event::ENTER_FRAME || type == Event::ACTIVATE || type == Event::DEACTIVATE;
+}
 std::vector<EventDispatcher*>* broadcastMembers(const std::string& type, bool create) {
     for (auto& b : broadcasts())
         if (b.type == type) return &b.members;

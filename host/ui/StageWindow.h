@@ -1,0 +1,78 @@
+#pragma once
+// The host's top-level window: a drawing area (inside an overlay, so other widgets such as a
+// web view can lie over it) that shows the stage's surface, turns the loop on every frame-clock
+// tick, and hands pointer, touch, key, focus and full-screen changes to the stage.
+#include "host/ui/StagePlacement.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace runtime::display { class Stage; }
+
+namespace host::ui {
+
+class StageWindow {
+public:
+    // Opens GTK on the default display if that was not done yet (throws when it cannot) and
+    // builds the window for the stage of the current loop; `width` by `height` is the size of
+    // its content.
+    StageWindow(std::string title, int width, int height);
+    ~StageWindow();
+    StageWindow(const StageWindow&) = delete;
+    StageWindow& operator=(const StageWindow&) = delete;
+
+    void show();
+    // What the close button does (by default gtk_main_quit).
+    void setQuitHandler(std::function<void()> quit);
+    using PlacementRule = std::function<StagePlacement(int stageWidth, int stageHeight, int areaWidth, int areaHeight)>;
+    // Where the stage goes in the drawing area (by default StagePlacement::fit).
+    void setPlacementRule(PlacementRule rule);
+    StagePlacement placement() const;
+
+    GtkWidget* overlay() const { return overlay_; }
+    GtkWidget* drawingArea() const { return area_; }
+    GtkWindow* window() const { return GTK_WINDOW(window_); }
+
+    static int runMainLoop();
+
+private:
+    static gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer self);
+    static gboolean onDraw(GtkWidget*, cairo_t*, gpointer self);
+    static gboolean onButton(GtkWidget*, GdkEventButton*, gpointer self);
+    static gboolean onMotion(GtkWidget*, GdkEventMotion*, gpointer self);
+    static gboolean onLeave(GtkWidget*, GdkEventCrossing*, gpointer self);
+    static gboolean onTouch(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onKey(GtkWidget*, GdkEventKey*, gpointer self);
+    static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
+    static gboolean onActiveSettled(gpointer self);
+    static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+
+    // Runs one piece of input on the stage as an event of its own.
+    template <class F> void deliver(const char* what, F&& f);
+    runtime::geom::Point toStage(double areaX, double areaY) const;
+    void queueStageRect(const runtime::geom::Rect& stageRect);
+    void updateCursor();
+    void setActive(bool active);
+
+    std::weak_ptr<runtime::display::Stage> stage_;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* overlay_ = nullptr;
+    GtkWidget* area_ = nullptr;
+    guint tickId_ = 0;
+    guint activeCheckId_ = 0;
+    std::function<void()> quit_;
+    PlacementRule placementRule_;
+    cairo_pattern_t* pattern_ = nullptr; // the stage surface as a source, rebuilt when it changes
+    cairo_surface_t* patternSurface_ = nullptr;
+    GdkCursor* handCursor_ = nullptr;
+    bool handShown_ = false;
+    bool active_ = false;
+    bool fullScreen_ = false;
+    int drawnStageWidth_ = 0, drawnStageHeight_ = 0;
+};
+
+} // namespace host::ui

@@ -1,0 +1,11 @@
+#pragma once
+// Runs a program of the test display tools (xdotool, import) and waits for it.
+#include <string>
+#include <vector>
+
+namespace host::ui::test {
+
+// The exit status, or -1 when the program could not be started or did not exit normally.
+int runCommand(const std::vector<std::string>& argv);
+
+} // namespace host::ui::test

@@ -1,0 +1,337 @@
+// The window on a private X server: what it shows, and the pointer, keys, focus and window
+// commands it hands to the stage. Input comes from xdotool, pictures from a screenshot.
+#include "host/ui/StageWindow.h"
+
+#include "Command.h"
+#include "XvfbServer.h"
+#include "runtime/clock/Loop.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/MouseEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace host::ui {
+namespace {
+
+using runtime::clock::Loop;
+using runtime::display::Sprite;
+using runtime::display::Stage;
+using runtime::events::Event;
+using runtime::events::KeyboardEvent;
+using runtime::events::MouseEvent;
+using test::runCommand;
+
+constexpr int WAIT_MS = 3000;
+// The red sprite, in stage pixels.
+constexpr double SPRITE_X = 100, SPRITE_Y = 100, SPRITE_W = 200, SPRITE_H = 150;
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+void PrintTo(const Pixel& p, std::ostream* os) { *os << "rgb(" << p.r << "," << p.g << "," << p.b << ")"; }
+
+constexpr Pixel RED{255, 0, 0}, WHITE{255, 255, 255}, BLACK{0, 0, 0};
+
+class StageWindowTest : public ::testing::Test {
+protected:
+    // One server and one GTK for the whole program: GTK opens its display once. The server
+    // stops when the program ends (GTK's own display close warns about its internals).
+    static void SetUpTestSuite() {
+        if (server_ || !test::XvfbServer::installed()) return;
+        static std::unique_ptr<test::XvfbServer> server;
+        server = std::make_unique<test::XvfbServer>(1280, 800);
+        server_ = server.get();
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK cannot open " << server_->display();
+    }
+
+    void SetUp() override {
+        if (!server_) GTEST_SKIP() << "Xvfb is not installed";
+        Loop::reset(false, 1024, 600);
+        stage_ = &Loop::instance().stage();
+        sprite_ = std::make_shared<Sprite>();
+        sprite_->graphics().beginFill(0xFF0000);
+        sprite_->graphics().drawRect(0, 0, SPRITE_W, SPRITE_H);
+        sprite_->graphics().endFill();
+        sprite_->setPosition(SPRITE_X, SPRITE_Y);
+        sprite_->setButtonMode(true);
+        sprite_->addEventListener(MouseEvent::CLICK, [this](Event&) { clicks_++; });
+        sprite_->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+            auto& m = static_cast<MouseEvent&>(e);
+            downAt_ = {m.stageX, m.stageY};
+        });
+        stage_->addChild(sprite_);
+        stage_->addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) {
+            auto& k = static_cast<KeyboardEvent&>(e);
+            keysDown_.push_back({k.keyCode, k.charCode});
+        });
+        stage_->addEventListener(KeyboardEvent::KEY_UP, [this](Event& e) {
+            keysUp_.push_back(static_cast<KeyboardEvent&>(e).keyCode);
+        });
+        stage_->addEventListener(MouseEvent::MOUSE_LEAVE, [this](Event&) { leaves_++; });
+        stage_->addEventListener(Event::ACTIVATE, [this](Event&) { activations_.push_back(true); });
+        stage_->addEventListener(Event::DEACTIVATE, [this](Event&) { activations_.push_back(false); });
+        stage_->addEventListener(Event::FULLSCREEN, [this](Event&) { fullScreenEvents_++; });
+
+        Loop::instance().addTurnHook([this] {
+            if (!Loop::instance().lastRenderRect().isEmpty()) renderedFrame_ = Loop::instance().frameCount();
+        });
+
+        window_ = std::make_unique<StageWindow>("Stage window test", 1024, 600);
+        g_signal_connect_after(window_->drawingArea(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer p) {
+                                   auto* self = static_cast<StageWindowTest*>(p);
+                                   self->draws_++;
+                                   self->drawnFrame_ = Loop::instance().frameCount();
+                                   self->drawnHeight_ = gtk_widget_get_allocated_height(self->window_->drawingArea());
+                                   return FALSE;
+                               }),
+                               this);
+        window_->show();
+        // Drawn means the server has really mapped it: only then can it take the focus.
+        ASSERT_TRUE(waitFor([&] { return draws_ > 0; })) << "window not shown";
+    }
+
+    void TearDown() override {
+        window_.reset();
+        if (server_) Loop::reset();
+        pump();
+    }
+
+    // Runs the GTK main loop until `done` holds or the wait runs out.
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs = WAIT_MS) {
+        gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+        // A wake-up now and then, so that the wait ends even when no event comes.
+        guint wake = g_timeout_add(10, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+        bool ok = done();
+        while (!ok && g_get_monotonic_time() < deadline) {
+            g_main_context_iteration(nullptr, TRUE);
+            ok = done();
+        }
+        g_source_remove(wake);
+        return ok;
+    }
+    static void pump() {
+        while (g_main_context_iteration(nullptr, FALSE)) {}
+    }
+
+    // Waits until the stage has rendered what it holds and the window has shown it.
+    void waitForStageOnScreen() {
+        ASSERT_TRUE(waitFor([&] { return renderedFrame_ > 0 && !stage_->hasDamage() && drawnFrame_ >= renderedFrame_; }))
+            << "the stage was not drawn";
+        gdk_display_sync(gdk_display_get_default());
+    }
+
+    // A point of the drawing area in screen coordinates.
+    std::pair<int, int> screenPoint(double areaX, double areaY) const {
+        int ox = 0, oy = 0;
+        gdk_window_get_origin(gtk_widget_get_window(window_->drawingArea()), &ox, &oy);
+        return {ox + int(areaX), oy + int(areaY)};
+    }
+    std::pair<int, int> screenPointOfStage(double stageX, double stageY) const {
+        StagePlacement p = window_->placement();
+        return screenPoint(p.x + stageX * p.scale, p.y + stageY * p.scale);
+    }
+
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        ASSERT_EQ(runCommand(args), 0) << "xdotool " << args[1] << " failed";
+    }
+
+    // Takes a screenshot of the whole screen and returns its pixels at the given points.
+    std::vector<Pixel> screenPixels(const std::vector<std::pair<int, int>>& points) {
+        auto dir = std::filesystem::temp_directory_path() / ("stage-window-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        std::string file = (dir / "screen.png").string();
+        std::vector<Pixel> out;
+        EXPECT_EQ(runCommand({"import", "-window", "root", file}), 0) << "import failed";
+        cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+        std::filesystem::remove_all(dir);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            ADD_FAILURE() << "cannot read the screenshot";
+            cairo_surface_destroy(s);
+            return out;
+        }
+        cairo_surface_flush(s);
+        auto* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (auto [x, y] : points) {
+            uint32_t v = *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
+            out.push_back({int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)});
+        }
+        cairo_surface_destroy(s);
+        return out;
+    }
+
+    static std::string str(int v) { return std::to_string(v); }
+    void moveTo(std::pair<int, int> p) { xdotool({"mousemove", str(p.first), str(p.second)}); }
+
+    bool handCursorShown() const {
+        return gdk_window_get_cursor(gtk_widget_get_window(window_->drawingArea())) != nullptr;
+    }
+
+    // Sends a made-up event through the widget, for what Xvfb cannot produce (touches, a
+    // window manager's state changes, its close button).
+    static void sendEvent(GtkWidget* w, GdkEvent* e) {
+        e->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(w)));
+        gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(w))));
+        gtk_widget_event(w, e);
+        gdk_event_free(e);
+    }
+    void touch(GdkEventType type, double areaX, double areaY, bool emulatingPointer) {
+        GdkEvent* e = gdk_event_new(type);
+        e->touch.x = areaX;
+        e->touch.y = areaY;
+        e->touch.emulating_pointer = emulatingPointer;
+        e->touch.sequence = reinterpret_cast<GdkEventSequence*>(emulatingPointer ? 1 : 2);
+        sendEvent(window_->drawingArea(), e);
+    }
+    void windowState(GdkWindowState changed, GdkWindowState now) {
+        GdkEvent* e = gdk_event_new(GDK_WINDOW_STATE);
+        e->window_state.changed_mask = changed;
+        e->window_state.new_window_state = now;
+        sendEvent(GTK_WIDGET(window_->window()), e);
+    }
+
+    static inline test::XvfbServer* server_ = nullptr;
+    Stage* stage_ = nullptr;
+    std::shared_ptr<Sprite> sprite_;
+    std::unique_ptr<StageWindow> window_;
+    uint64_t renderedFrame_ = 0, drawnFrame_ = 0;
+    int draws_ = 0, drawnHeight_ = 0, clicks_ = 0, leaves_ = 0, fullScreenEvents_ = 0;
+    runtime::geom::Point downAt_{-1, -1};
+    std::vector<std::pair<uint32_t, uint32_t>> keysDown_;
+    std::vector<uint32_t> keysUp_;
+    std::vector<bool> activations_;
+};
+
+TEST_F(StageWindowTest, ShowsStageAndTakesPointerAndKeys) {
+    waitForStageOnScreen();
+    auto px = screenPixels({screenPointOfStage(SPRITE_X + SPRITE_W / 2, SPRITE_Y + SPRITE_H / 2),
+                            screenPointOfStage(50, 50), screenPointOfStage(1023, 599)});
+    ASSERT_EQ(px.size(), 3u);
+    EXPECT_EQ(px[0], RED) << "sprite";
+    EXPECT_EQ(px[1], WHITE) << "stage background";
+    EXPECT_EQ(px[2], WHITE) << "last stage pixel";
+
+    moveTo(screenPointOfStage(SPRITE_X + 20, SPRITE_Y + 30));
+    EXPECT_TRUE(waitFor([&] { return handCursorShown(); })) << "no hand cursor over a button sprite";
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitFor([&] { return clicks_ == 1; })) << "the sprite was not clicked";
+    EXPECT_DOUBLE_EQ(downAt_.x, SPRITE_X + 20);
+    EXPECT_DOUBLE_EQ(downAt_.y, SPRITE_Y + 30);
+
+    xdotool({"key", "a", "shift+b", "shift+1", "Return", "KP_Enter", "Left", "F5", "Tab", "Escape"});
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {65, 'a'}, {16, 0}, {66, 'B'}, {16, 0}, {49, '!'}, {13, 13}, {13, 13}, {37, 0}, {116, 0}, {9, 9}, {27, 27}};
+    EXPECT_TRUE(waitFor([&] { return keysDown_.size() >= expected.size(); }));
+    EXPECT_EQ(keysDown_, expected);
+    EXPECT_TRUE(waitFor([&] { return !keysUp_.empty() && keysUp_.back() == 27; })) << "no key up";
+    EXPECT_EQ(keysUp_.front(), 65u);
+    EXPECT_TRUE(gtk_widget_has_focus(window_->drawingArea())) << "Tab moved the focus away from the stage";
+
+    moveTo({1200, 750});
+    EXPECT_TRUE(waitFor([&] { return leaves_ == 1; })) << "no mouse leave";
+    EXPECT_TRUE(waitFor([&] { return !handCursorShown(); })) << "hand cursor stayed after leaving";
+}
+
+TEST_F(StageWindowTest, ScaledStageIsLetterboxedAndPointerMapsBack) {
+    waitForStageOnScreen();
+    gtk_window_resize(window_->window(), 512, 400);
+    ASSERT_TRUE(waitFor([&] { return drawnHeight_ == 400; })) << "not drawn at the new size";
+    EXPECT_EQ(window_->placement(), (StagePlacement{0, 50, 0.5}));
+    gdk_display_sync(gdk_display_get_default());
+
+    auto px = screenPixels({screenPoint(10, 10), screenPoint(500, 390),
+                            screenPointOfStage(SPRITE_X + SPRITE_W / 2, SPRITE_Y + SPRITE_H / 2),
+                            screenPointOfStage(50, 50)});
+    ASSERT_EQ(px.size(), 4u);
+    EXPECT_EQ(px[0], BLACK) << "bar above the stage";
+    EXPECT_EQ(px[1], BLACK) << "bar below the stage";
+    EXPECT_EQ(px[2], RED) << "sprite";
+    EXPECT_EQ(px[3], WHITE) << "stage background";
+
+    moveTo(screenPoint(60, 50 + 65));  // stage (120, 130)
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitFor([&] { return clicks_ == 1; })) << "the scaled sprite was not clicked";
+    EXPECT_DOUBLE_EQ(downAt_.x, 120);
+    EXPECT_DOUBLE_EQ(downAt_.y, 130);
+}
+
+TEST_F(StageWindowTest, FocusChangesReachStageOncePerChange) {
+    // Taking the focus from the pointer's window to an explicit one is out-then-in for X.
+    gtk_window_present(window_->window());
+    ASSERT_TRUE(waitFor([&] { return activations_.size() == 1; })) << "no activate";
+
+    GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(other), 100, 100);
+    g_signal_connect(other, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer) {
+                         gtk_window_present(GTK_WINDOW(w));
+                         return FALSE;
+                     }),
+                     nullptr);
+    gtk_widget_show_all(other);
+    EXPECT_TRUE(waitFor([&] { return activations_.size() == 2; })) << "no deactivate";
+    gtk_window_present(window_->window());
+    EXPECT_TRUE(waitFor([&] { return activations_.size() == 3; })) << "no activate after deactivate";
+    // A few more frames for any late duplicate.
+    uint64_t frames = Loop::instance().frameCount();
+    waitFor([&] { return Loop::instance().frameCount() >= frames + 3; });
+    gtk_widget_destroy(other);
+
+    EXPECT_EQ(activations_, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(StageWindowTest, FirstTouchDrivesThePointer) {
+    // Area and stage pixels are the same at the window's own size.
+    ASSERT_EQ(window_->placement(), (StagePlacement{0, 0, 1}));
+    touch(GDK_TOUCH_BEGIN, 150, 150, true);
+    EXPECT_DOUBLE_EQ(downAt_.x, 150);
+    touch(GDK_TOUCH_BEGIN, 600, 400, false);  // a second finger is no pointer of its own
+    EXPECT_DOUBLE_EQ(downAt_.x, 150);
+    touch(GDK_TOUCH_UPDATE, 160, 155, true);
+    EXPECT_DOUBLE_EQ(stage_->mouseX(), 160);
+    EXPECT_DOUBLE_EQ(stage_->mouseY(), 155);
+    touch(GDK_TOUCH_END, 600, 400, false);
+    EXPECT_EQ(clicks_, 0);
+    touch(GDK_TOUCH_END, 160, 155, true);
+    EXPECT_EQ(clicks_, 1);
+
+    // A cancelled touch is no click.
+    touch(GDK_TOUCH_BEGIN, 150, 150, true);
+    touch(GDK_TOUCH_CANCEL, 150, 150, true);
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_EQ(leaves_, 1);
+}
+
+TEST_F(StageWindowTest, FullScreenGoesThroughWindowAndComesBackFromItsState) {
+    EXPECT_NO_THROW(stage_->setDisplayState("fullScreen")) << "the window refused full screen";
+    // No window manager under Xvfb: its answer is made up here.
+    windowState(GDK_WINDOW_STATE_FULLSCREEN, GDK_WINDOW_STATE_FULLSCREEN);
+    EXPECT_EQ(stage_->displayState(), "fullScreen");
+    EXPECT_EQ(fullScreenEvents_, 1);
+    windowState(GDK_WINDOW_STATE_FOCUSED, GdkWindowState(GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_FOCUSED));
+    EXPECT_EQ(fullScreenEvents_, 1) << "a state change other than full screen was reported";
+    windowState(GDK_WINDOW_STATE_FULLSCREEN, GdkWindowState(0));
+    EXPECT_EQ(stage_->displayState(), "normal");
+    EXPECT_EQ(fullScreenEvents_, 2);
+}
+
+TEST_F(StageWindowTest, CloseButtonCallsQuitHandlerAndKeepsWindow) {
+    int quits = 0;
+    window_->setQuitHandler([&] { quits++; });
+    sendEvent(GTK_WIDGET(window_->window()), gdk_event_new(GDK_DELETE));
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window_->window())));
+}
+
+} // namespace
+} // namespace host::ui
