@@ -36,7 +36,9 @@ Loop::Loop(bool manual, int w, int h) {
     else
         clock_ = std::make_unique<MonotonicClock>();
     stage_ = std::make_shared<display::Stage>(w, h);
-    nextFrameAt_ = clock_->now() + frameInterval();
+    frameBase_ = lastFrameAt_ = clock_->now();
+    baseRate_ = stage_->frameRate();
+    nextFrameAt_ = frameBase_ + frameInterval();
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
@@ -47,6 +49,32 @@ Loop::Loop(bool manual, int w, int h) {
 }
 
 double Loop::frameInterval() const { return 1000.0 / stage_->frameRate(); }
+
+double Loop::nextFrameTime() const {
+    if (stage_->frameRate() != baseRate_) return lastFrameAt_ + frameInterval();
+    return nextFrameAt_;
+}
+
+void Loop::syncFrameRate() {
+    if (stage_->frameRate() == baseRate_) return;
+    baseRate_ = stage_->frameRate();
+    frameBase_ = lastFrameAt_;
+    framesSinceBase_ = 0;
+    nextFrameAt_ = frameBase_ + frameInterval();
+}
+
+void Loop::frameDone(double now) {
+    lastFrameAt_ = nextFrameAt_;
+    framesSinceBase_++;
+    syncFrameRate(); // a listener may have changed the rate during the frame
+    nextFrameAt_ = frameBase_ + double(framesSinceBase_ + 1) * 1000.0 / baseRate_;
+    // After a stall, frames resume from now instead of catching up.
+    if (nextFrameAt_ <= now) {
+        frameBase_ = lastFrameAt_ = now;
+        framesSinceBase_ = 0;
+        nextFrameAt_ = now + frameInterval();
+    }
+}
 
 TaskId Loop::schedule(double atMs, std::function<void()> fn) {
     TaskId id = nextTask_++;
@@ -154,14 +182,14 @@ void Loop::advance(double ms) {
     if (!manual) return;
     double target = manual->now() + std::max(0.0, ms);
     for (;;) {
+        syncFrameRate();
         double nextTask = tasks_.empty() ? INFINITY : tasks_.front().at;
         double next = std::min(nextFrameAt_, nextTask);
         if (next > target) break;
         manual->set(std::max(manual->now(), next));
         if (nextFrameAt_ <= manual->now()) {
             runFrame();
-            nextFrameAt_ += frameInterval();
-            if (nextFrameAt_ <= manual->now()) nextFrameAt_ = manual->now() + frameInterval();
+            frameDone(manual->now());
         }
         runDueTasks(manual->now());
         drainPosted();
@@ -175,16 +203,15 @@ void Loop::advance(double ms) {
 void Loop::nextFrame() {
     auto* manual = dynamic_cast<ManualClock*>(clock_.get());
     if (!manual) return;
-    advance(std::max(0.0, nextFrameAt_ - manual->now()));
+    advance(std::max(0.0, nextFrameTime() - manual->now()));
 }
 
 void Loop::turn() {
     double t = clock_->now();
+    syncFrameRate();
     if (t >= nextFrameAt_) {
         runFrame();
-        nextFrameAt_ += frameInterval();
-        // After a stall, frames resume from now instead of catching up.
-        if (nextFrameAt_ <= t) nextFrameAt_ = t + frameInterval();
+        frameDone(t);
     }
     runDueTasks(t);
     drainPosted();

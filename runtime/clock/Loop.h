@@ -54,8 +54,9 @@ public:
     void turn();
     // Runs a frame now, whatever the time (the first frame after loading, tests).
     void runFrame();
-    // When the next frame is due.
-    double nextFrameTime() const { return nextFrameAt_; }
+    // When the next frame is due (one interval of the current frame rate after the last frame
+    // when the rate changed since).
+    double nextFrameTime() const;
     uint64_t frameCount() const { return frames_; }
     // The area the last frame repainted (empty when nothing changed).
     double lastRenderArea() const { return lastRenderArea_; }
@@ -78,6 +79,10 @@ private:
     void drainPosted();
     void runTurnHooks();
     double frameInterval() const;
+    // Frame times are counted from a base as multiples of the interval, so that they do not
+    // drift by rounding; a new frame rate starts a new base at the last frame.
+    void syncFrameRate();
+    void frameDone(double now);
     void removeDomain(module::DomainId d);
 
     std::unique_ptr<Clock> clock_;
@@ -95,6 +100,8 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     double nextFrameAt_ = 0;
+    double frameBase_ = 0, lastFrameAt_ = 0, baseRate_ = 0;
+    uint64_t framesSinceBase_ = 0;
     uint64_t frames_ = 0;
     double lastRenderArea_ = 0;
     geom::Rect lastRenderRect_;

@@ -11,12 +11,14 @@ namespace runtime::display {
 DisplayObject::DisplayObject() : domain_(module::Domain::current()) {}
 DisplayObject::~DisplayObject() = default;
 
+// Position, scale, rotation and visibility change the bounds in the parent, not the object's
+// own: the parent is told directly, even when this object's own cache is stale already.
 #define MW_SET(field, v)       \
     do {                       \
         if (field == (v)) return; \
         invalidate();          \
         field = (v);           \
-        boundsChanged();       \
+        if (parent_) parent_->boundsChanged(); \
     } while (0)
 
 void DisplayObject::setX(double v) { MW_SET(x_, v); }
@@ -61,7 +63,8 @@ void DisplayObject::setHeight(double h) {
 void DisplayObject::setClipRect(std::optional<Rect> r) {
     invalidate();
     clipRect_ = r;
-    boundsChanged();
+    // A container caches its bounds before the clip: only the parent's bounds go stale.
+    if (parent_) parent_->boundsChanged();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {

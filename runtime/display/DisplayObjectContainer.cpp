@@ -38,8 +38,10 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, size
         setChildIndex(child.get(), index);
         return child;
     }
-    if (child->parent()) child->parent()->removeChild(child.get());
+    // Checked before the child leaves its old parent, so a bad index changes nothing.
     if (index > children_.size()) throw std::out_of_range("addChildAt: index beyond the number of children");
+    if (child->parent()) child->parent()->removeChild(child.get());
+    if (index > children_.size()) index = children_.size();
     attach(child, index);
     return child;
 }

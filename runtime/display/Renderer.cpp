@@ -54,7 +54,8 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
             Matrix mm = stageToDevice * mask->concatenatedMatrix();
             renderObject(cr, *mask, mm, clip, 1.0, stageToDevice, true);
             cairo_pattern_t* maskPattern = cairo_pop_group(cr);
-            cairo_identity_matrix(cr);
+            // Popped groups come back placed for the user space they were drawn in (this
+            // object's), so they are used under that same matrix.
             cairo_set_source(cr, content);
             if (a < 1) {
                 cairo_push_group(cr);
@@ -67,7 +68,6 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
             }
             cairo_pattern_destroy(maskPattern);
         } else {
-            cairo_identity_matrix(cr);
             cairo_set_source(cr, content);
             cairo_paint_with_alpha(cr, a);
         }

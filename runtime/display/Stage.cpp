@@ -33,7 +33,6 @@ void Stage::resize(int width, int height) {
 }
 
 void Stage::setFrameRate(double fps) {
-    if (refuseSettings_) throw StageAccessError("stage frame rate: access denied");
     if (!(fps > 0)) return;
     frameRate_ = std::clamp(fps, 0.01, 1000.0);
 }
@@ -219,14 +218,21 @@ void Stage::invalidateAll() { addDamage({0, 0, double(width_), double(height_)})
 void Stage::addDamage(const Rect& r) {
     Rect c = r.intersected({0, 0, double(width_), double(height_)});
     if (c.isEmpty()) return;
-    // One pixel more on each side for antialiased edges.
-    int x0 = int(std::floor(c.x)) - 1, y0 = int(std::floor(c.y)) - 1;
-    int x1 = int(std::ceil(c.right())) + 1, y1 = int(std::ceil(c.bottom())) + 1;
+    // One pixel more on each side for antialiased edges, within the stage.
+    int x0 = std::max(0, int(std::floor(c.x)) - 1), y0 = std::max(0, int(std::floor(c.y)) - 1);
+    int x1 = std::min(width_, int(std::ceil(c.right())) + 1), y1 = std::min(height_, int(std::ceil(c.bottom())) + 1);
     cairo_rectangle_int_t ri{x0, y0, x1 - x0, y1 - y0};
     cairo_region_union_rectangle(damage_, &ri);
 }
 
 void Stage::queueDamaged(DisplayObject* o) { damaged_.push_back(o->weak_from_this()); }
+
+void Stage::forgetExpired() {
+    std::erase_if(damaged_, [](auto& w) { return w.expired(); });
+    std::erase_if(overChain_, [](auto& w) { return w.expired(); });
+    if (pressTarget_.expired()) pressTarget_.reset();
+    if (focus_.expired()) focus_.reset();
+}
 
 bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_); }
 

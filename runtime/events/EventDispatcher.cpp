@@ -126,9 +126,9 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.phase_ = EventPhase::Capturing;
     for (auto it = path.rbegin(); it != path.rend() && !event.stopped_; ++it) (*it)->callListeners(event, true);
     if (!event.stopped_) {
+        // Capture listeners listen to the capture phase only; the target runs its others.
         event.phase_ = EventPhase::AtTarget;
-        callListeners(event, true);
-        if (!event.stoppedNow_) callListeners(event, false);
+        callListeners(event, false);
     }
     if (event.bubbles()) {
         event.phase_ = EventPhase::Bubbling;

@@ -28,8 +28,9 @@ public:
     void removeEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
 
-    // Sends the event through its path (capture from the root down, the target, then bubbling
-    // up when the event bubbles). Returns false when a listener stopped it.
+    // Sends the event through its path (capture listeners of the ancestors from the root down,
+    // the target's other listeners, then bubbling up when the event bubbles). Returns false
+    // when a listener stopped it.
     bool dispatchEvent(Event& event);
 
     // Sends an event to every dispatcher listening for `type` (used for frame events), each as

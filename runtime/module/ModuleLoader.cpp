@@ -5,6 +5,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,7 +34,7 @@ display::DisplayObjectPtr LoadedModule::createInstance(const std::string& name) 
     const RtModuleClass* c = findClass(name);
     if (!c || !c->create) return nullptr;
     Domain::Scope scope(domain_);
-    auto* holder = static_cast<display::DisplayObjectPtr*>(c->create());
+    auto* holder = static_cast<display::DisplayObjectPtr*>(c->create(c->qualifiedName));
     if (!holder) return nullptr;
     display::DisplayObjectPtr p = std::move(*holder);
     delete holder;
@@ -49,19 +50,27 @@ void LoadedModule::unload() {
     LoaderInfo::remove(domain_);
     info_.reset();
     void* handle = handle_;
+    int fd = fd_;
     handle_ = nullptr;
+    fd_ = -1;
     table_ = nullptr;
-    if (!handle) return;
+    if (!handle) {
+        if (fd >= 0) close(fd);
+        return;
+    }
     // The module's code may be on the stack right now (it asked for its own unload): release
     // it only once the current event and its deferred frees are over.
     if (clock::Loop::exists()) {
-        clock::Loop::instance().post([handle] {
+        clock::Loop::instance().post([handle, fd] {
             core::Deferred::drain();
+            clock::Loop::instance().stage().forgetExpired();
             dlclose(handle);
+            close(fd);
         });
     } else {
         core::Deferred::drain();
         dlclose(handle);
+        close(fd);
     }
 }
 
@@ -96,10 +105,10 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned
     }
     std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     void* handle = dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    close(fd);
     if (!handle) {
         const char* e = dlerror();
         error = "cannot open module " + url + ": " + (e ? e : "unknown error");
+        close(fd);
         return nullptr;
     }
     auto entry = reinterpret_cast<RtModuleEntryFn>(dlsym(handle, RT_MODULE_ENTRY_SYMBOL));
@@ -107,10 +116,12 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned
     if (!table || table->version != RT_MODULE_TABLE_VERSION) {
         error = "module " + url + " has no class table of version " + std::to_string(RT_MODULE_TABLE_VERSION);
         dlclose(handle);
+        close(fd);
         return nullptr;
     }
     std::shared_ptr<LoadedModule> m(new LoadedModule());
     m->handle_ = handle;
+    m->fd_ = fd;
     m->table_ = table;
     m->domain_ = Domain::create(table->name ? table->name : url);
     m->info_ = std::make_shared<LoaderInfo>(m->domain_, url);

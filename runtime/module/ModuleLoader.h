@@ -38,6 +38,11 @@ private:
     LoadedModule() = default;
     DomainId domain_ = HOST_DOMAIN;
     void* handle_ = nullptr;
+    // The anonymous file the copy was opened from. It stays open while the copy is loaded:
+    // the dynamic loader knows loaded objects by path, and a closed descriptor's number (and
+    // so its /proc/self/fd path) would be handed to the next load, which would then get this
+    // copy back instead of a new one.
+    int fd_ = -1;
     const RtModuleTable* table_ = nullptr;
     std::shared_ptr<LoaderInfo> info_;
     display::DisplayObjectPtr root_;

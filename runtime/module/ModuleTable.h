@@ -15,7 +15,7 @@ struct RtModuleClass {
     const char* qualifiedName;
     // Creates an instance; returns a heap `std::shared_ptr<runtime::display::DisplayObject>*`
     // that the caller takes over, or NULL for classes that are not display objects.
-    void* (*create)(void);
+    void* (*create)(const char* qualifiedName);
     // Static entry points of the class (a class-specific C struct), or NULL.
     const void* statics;
 };

@@ -1,0 +1,297 @@
+#include "game/Preloader.h"
+
+#include "engine/GameState.h"
+#include "engine/core/DataXML.h"
+#include "engine/core/MouseEmulator.h"
+#include "engine/core/NumberText.h"
+#include "engine/externalAPIs/ExternalTabletAPI.h"
+#include "engine/playerUnique/InitPreloaderAssets.h"
+#include "game/ModuleClasses.h"
+#include "runtime/core/Log.h"
+#include "runtime/display/Stage.h"
+#include "runtime/module/LoaderInfo.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace game {
+
+using engine::GameState;
+using engine::GameValue;
+using engine::core::ActionCallback;
+using engine::core::ActionManager;
+using engine::core::DataXML;
+using engine::core::NumberText;
+using runtime::core::Log;
+namespace ev = runtime::events;
+
+Preloader* Preloader::REFERENCE = nullptr;
+bool Preloader::gameInBuilder = false;
+
+namespace {
+const pugi::xml_document& emptyDocument() {
+    static pugi::xml_document doc;
+    return doc;
+}
+bool switchOn(const char* element, const char* attribute = "enabled") {
+    return std::string(DataXML::getConfig(element).attribute(attribute).as_string()) == "true";
+}
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string piece;
+    std::istringstream in(text);
+    while (std::getline(in, piece, sep)) parts.push_back(piece);
+    if (!text.empty() && text.back() == sep) parts.emplace_back();
+    if (text.empty()) parts.emplace_back();
+    return parts;
+}
+double numberOf(const pugi::xml_node& node, const char* attribute) {
+    return NumberText::parse(node.attribute(attribute).as_string());
+}
+} // namespace
+
+Preloader::Preloader() : MovieClip(2) {
+    Log::write("**PRELOADER INIT ** ");
+    baseLayer_ = std::make_shared<runtime::display::Sprite>();
+    overlayLayer_ = std::make_shared<runtime::display::Sprite>();
+    addChild(baseLayer_);
+    addChild(overlayLayer_);
+    gameData_ = &emptyDocument();
+    GameState::init();
+    engine::playerUnique::InitPreloaderAssets preloaderAssets;
+    continueCallback_ = ActionCallback::make(0, 0, [this](const std::vector<std::string>&) { startup(); });
+    ActionManager::registerAction("continue", continueCallback_);
+    addEventListener(ev::Event::ADDED_TO_STAGE, [this](ev::Event&) {
+        if (!arrived_) arriveOnStage();
+    });
+}
+
+Preloader::~Preloader() {
+    if (REFERENCE == this) REFERENCE = nullptr;
+}
+
+void Preloader::reset() { REFERENCE = nullptr; }
+
+void Preloader::arriveOnStage() {
+    arrived_ = true;
+    inArrival_ = true;
+    auto* stage = this->stage();
+    // 1-3
+    GameState::set("orgFrameRate", stage->frameRate());
+    REFERENCE = this;
+    gameData_ = &DataXML::xml();
+    // 4
+    GameState::set("gameName", GameValue::fromConfig(DataXML::getConfig("gameName").attribute("name").as_string()));
+    pugi::xml_node size = DataXML::getConfig("gameSize");
+    GameState::set("nativeGameWidth", numberOf(size, "nativeWidth"));
+    GameState::set("nativeGameHeight", numberOf(size, "nativeHeight"));
+    GameState::set("menuAppend", "");
+    // 5
+    calculateHosts();
+    // 6
+    for (pugi::xml_node v : DataXML::presetGameVars().children("gameVar"))
+        GameState::set(v.attribute("varName").as_string(), GameValue::fromConfig(v.attribute("varValue").as_string()));
+    // 7
+    stage->setFrameRate(GameState::getNumber("orgFrameRate"));
+    // 8
+    runDomainActions();
+    // 9
+    stats_ = std::make_unique<engine::StatsManager>(this);
+    if (switchOn("swfTracking")) stats_->startSession();
+    // 10
+    if (switchOn("mochibot"))
+        Log::write("mochibot: page-view beacon " + std::string(DataXML::getConfig("mochibot").attribute("id").as_string()) +
+                   " not sent (no beacon service yet)");
+    // 11
+    externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
+    externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
+    // 12
+    externalAPI_->sendEvent("initGame", {GameValue("")});
+    // 13
+    frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
+    if (auto* info = loaderInfo())
+        progressListener_ = info->addEventListener(ev::Event::PROGRESS, [](ev::Event& e) {
+            auto& p = static_cast<ev::ProgressEvent&>(e);
+            if (p.bytesTotal > 0) GameState::set("swfLoadingPercent", p.bytesLoaded / p.bytesTotal);
+        });
+    stage->addEventListener(ev::Event::FULLSCREEN, [](ev::Event& e) {
+        auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
+        GameState::set("fullScreenMode", s && s->displayState() != "normal" ? "true" : "false");
+    });
+    // 14
+    try {
+        stage->setScaleMode("noScale");
+        stage->setAlign("TL");
+        stage->addEventListener(ev::Event::RESIZE, [this](ev::Event&) { sizeGame(); });
+        sizeGame();
+    } catch (const runtime::display::StageAccessError&) {
+        Log::write("don't have access to stage");
+    }
+    // 15
+    drawMenus();
+    inArrival_ = false;
+    // "continue" run by a domain action asked for the start before the menus existed.
+    if (continueDuringArrival_) startup();
+}
+
+void Preloader::calculateHosts() {
+    auto* stage = this->stage();
+    if (!stage) return;
+    std::vector<std::string> pieces = split(stage->ownerURL(), '/');
+    if (pieces.size() < 3) return;
+    std::vector<std::string> labels = split(pieces[2], '.');
+    std::string host = labels.size() > 1 ? labels[labels.size() - 2] + "." + labels.back() : labels.front();
+    host = host.substr(0, host.find(':'));
+    GameState::set("host", host);
+}
+
+void Preloader::runDomainActions() {
+    std::string host = GameState::getText("host");
+    bool hostSet = !GameState::get("host").isNoValue() && !GameState::get("host").isAbsent();
+    for (pugi::xml_node d : DataXML::xml().child("difGame").child("domainActions").children("domainAction")) {
+        for (const std::string& piece : split(d.attribute("domain").as_string(), ',')) {
+            if (hostSet && piece == host) {
+                ActionManager::doAction(d.attribute("action").as_string());
+                break;
+            }
+        }
+    }
+}
+
+void Preloader::drawMenus() {
+    Log::write("assetsReady");
+    menuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
+    baseLayer_->addChild(menuManager_);
+    menuManager_->renderMenu("preloader");
+    pugi::xml_node overlay = DataXML::getConfig("overlayMenu");
+    if (overlay && std::string(overlay.attribute("enabled").as_string()) == "true") {
+        overlayMenuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
+        overlayLayer_->addChild(overlayMenuManager_);
+        overlayMenuManager_->renderMenu(overlay.attribute("startingMenu").as_string());
+    }
+    if (switchOn("mouseEmulation")) {
+        mouseEmulator_ = std::make_shared<engine::core::MouseEmulator>();
+        overlayLayer_->addChild(mouseEmulator_);
+    }
+    sizeGame();
+}
+
+void Preloader::loadingLoop() {
+    if (onLastFrame()) GameState::set("swfLoadingPercent", 1.0);
+    GameValue percent = GameState::get("swfLoadingPercent");
+    if (GameState::get("gameUsesExternalAssets").looseEquals(GameValue(true)))
+        percent = std::min(percent.toNumber(), GameState::get("externalAssetDownloadPercent").toNumber());
+    GameState::set("loadingPercent", percent);
+    if (GameState::get("loadingPercent").looseEquals(GameValue(1.0))) {
+        removeEventListener(frameListener_);
+        frameListener_ = 0;
+        completeLoading();
+        return;
+    }
+    Log::write("Loading Percent:" + GameState::getText("loadingPercent"));
+}
+
+void Preloader::completeLoading() {
+    Log::write("gameIsLoaded:");
+    GameState::set("loadingPercent", 1.0);
+    GameState::set("gameReady", "true");
+    gameLoaded_ = true;
+    pugi::xml_node skip = DataXML::getConfig("skipPreloader");
+    if (!skip) {
+        Log::write("skipPreloader is undefined... and that is not allowed.  See gameIsLoaded() in Preloader!");
+        return;
+    }
+    std::string mode = skip.attribute("autoSkip").as_string();
+    if (mode == "true") {
+        startup();
+    } else if (mode == "apiBased") {
+        GameState::set("gameReady", "false");
+    } else if (mode == "domainBased") {
+        GameValue host = GameState::get("host");
+        for (const std::string& piece : split(skip.attribute("skipOnDomains").as_string(), ','))
+            if (!host.isAbsent() && !host.isNoValue() && host.isText(piece)) {
+                startup();
+                break;
+            }
+    } else if (mode == "variableBased") {
+        if (GameState::get(skip.attribute("varName").as_string()).isText("true")) startup();
+    }
+}
+
+void Preloader::startup() {
+    if (inArrival_ && !startedUp_) {
+        continueDuringArrival_ = true;
+        return;
+    }
+    if (startedUp_) {
+        GameState::set("gameReady", "true");
+        return;
+    }
+    startedUp_ = true;
+    // 1
+    stop();
+    if (progressListener_)
+        if (auto* info = loaderInfo()) info->removeEventListener(progressListener_);
+    progressListener_ = 0;
+    // 2
+    GameState::set("gameReady", "true");
+    // 3
+    if (menuManager_) {
+        menuManager_->cleanUp();
+        if (menuManager_->parent()) baseLayer_->removeChild(menuManager_.get());
+        menuManager_.reset();
+    }
+    ActionManager::unregisterAction("continue", continueCallback_);
+    // 4
+    nextFrame();
+    // 5
+    main_ = ModuleClasses::create("Main");
+    if (!main_) {
+        Log::write("Preloader.startup: the class Main is missing");
+        return;
+    }
+    baseLayer_->addChild(main_);
+}
+
+void Preloader::sizeGame() {
+    if (!GameState::get("allowResize").toBoolean()) return;
+    auto* stage = this->stage();
+    if (!stage) return;
+    try {
+        double sw = stage->stageWidth(), sh = stage->stageHeight();
+        double ratio = sw / sh;
+        pugi::xml_node size1 = DataXML::getConfig("gameSize"), size2 = DataXML::getConfig("gameSize2");
+        pugi::xml_node chosen = size1;
+        GameState::set("menuAppend", "");
+        if (size2) {
+            double r1 = numberOf(size1, "nativeWidth") / numberOf(size1, "nativeHeight");
+            double r2 = numberOf(size2, "nativeWidth") / numberOf(size2, "nativeHeight");
+            if (!(std::abs(ratio - r1) < std::abs(ratio - r2))) {
+                chosen = size2;
+                GameState::set("menuAppend", GameValue::fromConfig(size2.attribute("menuAppend").as_string()));
+            }
+        }
+        double dw = numberOf(chosen, "nativeWidth"), dh = numberOf(chosen, "nativeHeight");
+        GameState::set("nativeGameWidth", dw);
+        GameState::set("nativeGameHeight", dh);
+        Log::write("stage width:" + NumberText::format(sw));
+        Log::write("dif Width:" + NumberText::format(dw));
+        Log::write("stage height:" + NumberText::format(sh));
+        Log::write("dif height:" + NumberText::format(dh));
+        // A missing or zero design size would scale by infinity.
+        if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh)) {
+            Log::write("sizeGame: no design size in the configuration, the game is not fitted");
+            return;
+        }
+        double scale = std::min(sw / dw, sh / dh);
+        Log::write("smallest percent:" + NumberText::format(scale));
+        setScaleX(scale);
+        setScaleY(scale);
+        setX((sw - dw * scale) / 2);
+        setY((sh - dh * scale) / 2);
+    } catch (const std::exception&) {
+        Log::write("no access to stage");
+    }
+}
+
+} // namespace game

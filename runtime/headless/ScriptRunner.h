@@ -1,0 +1,33 @@
+#pragma once
+// Runs a module without a window on the manual clock, as fast as it can, from a script:
+//   wait MS            advance the clock (frames at the stage rate, timers in between)
+//   click X Y          press and release at stage pixels
+//   press X Y / release X Y
+//   key NAME           key down and up (LEFT, RIGHT, UP, DOWN, ENTER, SPACE, ESCAPE, TAB, letters, digits)
+//   action TEXT        run an action text through the module's action registry
+//   shot FILE.png      stage screenshot
+//   state FILE.json    every game-state variable by name
+//   log FILE           the debug log so far
+//   quit               stop here
+// Blank lines and lines starting with # are skipped. An unknown line stops the run.
+#include "runtime/module/ModuleLoader.h"
+
+#include <istream>
+#include <string>
+
+namespace runtime::headless {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::shared_ptr<module::LoadedModule> module) : module_(std::move(module)) {}
+    // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
+    int run(std::istream& script, std::string& error);
+    // Key code of a script key name, 0 when unknown.
+    static uint32_t keyCode(const std::string& name);
+
+private:
+    bool runLine(const std::string& line, std::string& error, bool& quit);
+    std::shared_ptr<module::LoadedModule> module_;
+};
+
+} // namespace runtime::headless

@@ -1,0 +1,275 @@
+// The start of the game module: the loading screen's creation and arrival steps in their
+// order, loading progress, each skip mode, the hand-over, host detection and fitting.
+#include "StartupFixture.h"
+
+#include "engine/core/DataXML.h"
+#include "game/Main.h"
+
+namespace game::test {
+
+using engine::GameState;
+using engine::GameValue;
+using engine::core::ActionManager;
+using runtime::clock::Loop;
+
+TEST_F(StartupFixture, CreationPreparesStateAndWaitsForTheStage) {
+    Preloader& p = start(document(apiBased()), false);
+    EXPECT_TRUE(logHasInOrder({"**PRELOADER INIT ** ", "InitPreloaderAssets: created (assets are not built yet)"}));
+    EXPECT_EQ(p.numChildren(), 2u);
+    EXPECT_EQ(p.getChildAt(0), p.baseLayer());
+    EXPECT_EQ(p.getChildAt(1), p.overlayLayer());
+    EXPECT_EQ(Preloader::REFERENCE, nullptr);
+    EXPECT_EQ(p.gameData().first_child(), pugi::xml_node()); // still the empty document
+    EXPECT_EQ(text("gameName"), "marshwell game");
+    EXPECT_EQ(text("controlMode"), "mouse");
+    EXPECT_FALSE(runtime::core::Log::contains("assetsReady"));
+    // "continue" exists from creation on; no default handler yet.
+    ActionManager::doAction("recordStat,x");
+    EXPECT_TRUE(runtime::core::Log::contains("Unhandled action: recordStat"));
+    EXPECT_FALSE(runtime::core::Log::contains("Passing to the default handler:"));
+}
+
+TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
+    Preloader& p = start(document(apiBased(), "", "<gameVar varName=\"toggleNext\" varValue=\"5\"/>"));
+    EXPECT_EQ(Preloader::REFERENCE, &p);
+    EXPECT_EQ(&p.gameData(), &engine::core::DataXML::xml());
+    EXPECT_EQ(GameState::getNumber("nativeGameWidth"), 1024);
+    EXPECT_EQ(GameState::getNumber("nativeGameHeight"), 600);
+    EXPECT_EQ(text("menuAppend"), "");
+    EXPECT_EQ(text("toggleNext"), "5");
+    EXPECT_EQ(GameState::getNumber("orgFrameRate"), stage().frameRate());
+    EXPECT_TRUE(logHasInOrder({
+        "StatsManager: created (statistics are not built yet)",
+        "ExternalAPIManager: created (its registered actions are not built yet)",
+        "ExternalTabletAPI: created (the host link is not built yet)",
+        "ExternalAPIManager: event initGame",
+        "assetsReady",
+        "MenuScreenManager: created (menus are not built yet)",
+        "MenuScreenManager.renderMenu: preloader (menus are not built yet)",
+    }));
+    EXPECT_EQ(stage().scaleMode(), "noScale");
+    EXPECT_EQ(stage().align(), "TL");
+    ASSERT_NE(p.externalAPI(), nullptr);
+    EXPECT_EQ(p.externalAPI()->APIList().size(), 1u);
+}
+
+TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
+    Preloader& p = start(document(apiBased()));
+    Loop::instance().nextFrame();
+    EXPECT_TRUE(p.gameLoaded());
+    EXPECT_EQ(text("gameReady"), "false");
+    EXPECT_TRUE(GameState::get("loadingPercent").looseEquals(GameValue(1.0)));
+    EXPECT_TRUE(runtime::core::Log::contains("gameIsLoaded:"));
+    EXPECT_EQ(p.mainObject(), nullptr);
+
+    ActionManager::doAction("continue");
+    EXPECT_EQ(text("gameReady"), "true");
+    ASSERT_NE(p.mainObject(), nullptr);
+    EXPECT_NE(dynamic_cast<Main*>(p.mainObject().get()), nullptr);
+    EXPECT_EQ(p.baseLayer()->numChildren(), 1u); // the menu manager went, the main object came
+    EXPECT_EQ(p.baseLayer()->getChildAt(0), p.mainObject());
+    EXPECT_TRUE(logHasInOrder({
+        "ExternalAPIManager: event initGame",
+        "MenuScreenManager.cleanUp: menus are not built yet",
+        "InitMainAssets: created (assets are not built yet)",
+        "SoundManager: created (sound is not built yet)",
+        "ExternalAPIManager: event gameDoneLoading",
+        "DifferenceGame: created (play is not built yet)",
+        "DifferenceGame.ini: play is not built yet",
+    }));
+    ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);
+    EXPECT_EQ(engine::DifferenceGame::REFERENCE->alpha(), 0);
+    Loop::instance().advance(1100);
+    EXPECT_EQ(engine::DifferenceGame::REFERENCE->alpha(), 1);
+
+    // From now on "continue" does nothing at all, and a second start-up only sets gameReady.
+    runtime::core::Log::clear();
+    ActionManager::doAction("continue");
+    EXPECT_TRUE(runtime::core::Log::lines().empty());
+    GameState::set("gameReady", "false");
+    auto main = p.mainObject();
+    p.startup();
+    EXPECT_EQ(text("gameReady"), "true");
+    EXPECT_EQ(p.mainObject(), main);
+}
+
+struct SkipCase {
+    const char* name;
+    std::string skip;
+    std::string gameVars;
+    bool startsAtCompletion;
+};
+
+class SkipModeTest : public StartupFixture, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipModeTest, CompletionStartsTheGameOnlyWhenTheModeSaysSo) {
+    const SkipCase& c = GetParam();
+    Preloader& p = start(document(c.skip, "", c.gameVars));
+    Loop::instance().nextFrame();
+    EXPECT_TRUE(p.gameLoaded());
+    EXPECT_EQ(p.mainObject() != nullptr, c.startsAtCompletion);
+    EXPECT_EQ(text("gameReady"), c.startsAtCompletion || c.skip.find("apiBased") == std::string::npos ? "true" : "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SkipModeTest,
+    ::testing::Values(
+        SkipCase{"autoTrue", "<skipPreloader autoSkip=\"true\"/>", "", true},
+        SkipCase{"apiBased", "<skipPreloader autoSkip=\"apiBased\"/>", "", false},
+        SkipCase{"variableText", "<skipPreloader autoSkip=\"variableBased\" varName=\"go\"/>",
+                 "<gameVar varName=\"go\" varValue=\"true\"/>", true},
+        SkipCase{"variableOther", "<skipPreloader autoSkip=\"variableBased\" varName=\"go\"/>",
+                 "<gameVar varName=\"go\" varValue=\"yes\"/>", false},
+        // The host of a file:// address is the empty text.
+        SkipCase{"domainEmptyHost", "<skipPreloader autoSkip=\"domainBased\" skipOnDomains=\"a.com,\"/>", "", true},
+        SkipCase{"domainBlank", "<skipPreloader autoSkip=\"domainBased\" skipOnDomains=\"a.com, b.com\"/>",
+                 "<gameVar varName=\"host\" varValue=\"b.com\"/>", false},
+        SkipCase{"domainMatch", "<skipPreloader autoSkip=\"domainBased\" skipOnDomains=\"a.com,b.com\"/>",
+                 "<gameVar varName=\"host\" varValue=\"b.com\"/>", true},
+        SkipCase{"unknown", "<skipPreloader autoSkip=\"later\"/>", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFixture, VariableBasedIgnoresABooleanTrue) {
+    Preloader& p = start(document("<skipPreloader autoSkip=\"variableBased\" varName=\"go\"/>"), false);
+    ActionManager::doAction("toggleVar,go"); // an added name holds the Boolean true
+    stage().addChild(preloader_);
+    Loop::instance().nextFrame();
+    EXPECT_TRUE(p.gameLoaded());
+    EXPECT_EQ(p.mainObject(), nullptr);
+}
+
+TEST_F(StartupFixture, MissingSkipPreloaderIsLoggedAndWaits) {
+    Preloader& p = start(document(""));
+    Loop::instance().nextFrame();
+    EXPECT_TRUE(runtime::core::Log::contains(
+        "skipPreloader is undefined... and that is not allowed.  See gameIsLoaded() in Preloader!"));
+    EXPECT_EQ(p.mainObject(), nullptr);
+    ActionManager::doAction("continue");
+    EXPECT_NE(p.mainObject(), nullptr);
+}
+
+TEST_F(StartupFixture, DomainActionsCompareWithTheHostAfterTheGameVariables) {
+    std::string actions = "<domainActions>"
+                          "<domainAction domain=\"x.org,site.com\" action=\"setVar,hit1,yes\"/>"
+                          "<domainAction domain=\"other.com\" action=\"setVar,hit2,yes\"/>"
+                          "<domainAction domain=\"site.com\" action=\"showMenu,credits\"/>"
+                          "</domainActions>";
+    start(document(apiBased(), actions, "<gameVar varName=\"host\" varValue=\"site.com\"/>"));
+    EXPECT_EQ(text("hit1"), "yes");
+    EXPECT_TRUE(GameState::get("hit2").isAbsent());
+    // Only "setVar", "toggleVar" and "continue" exist then, and no default handler.
+    EXPECT_TRUE(runtime::core::Log::contains("Unhandled action: showMenu"));
+    EXPECT_FALSE(runtime::core::Log::contains("Passing to the default handler:"));
+}
+
+TEST_F(StartupFixture, ContinueAsADomainActionStartsAfterTheMenusAreDrawn) {
+    std::string actions = "<domainActions><domainAction domain=\"\" action=\"continue\"/></domainActions>";
+    Preloader& p = start(document(apiBased(), actions));
+    ASSERT_NE(p.mainObject(), nullptr);
+    EXPECT_TRUE(logHasInOrder({"assetsReady", "MenuScreenManager.renderMenu: preloader (menus are not built yet)",
+                               "MenuScreenManager.cleanUp: menus are not built yet",
+                               "InitMainAssets: created (assets are not built yet)"}));
+}
+
+TEST_F(StartupFixture, FrameRateComesFromAGameVariable) {
+    start(document(apiBased(), "", "<gameVar varName=\"orgFrameRate\" varValue=\"20\"/>"));
+    EXPECT_EQ(stage().frameRate(), 20);
+}
+
+TEST_F(StartupFixture, RefusedStageSettingsAreLoggedAndStartUpGoesOn) {
+    engine::core::DataXML::setSource(document(apiBased()));
+    stage().setRefuseSettings(true);
+    preloader_ = std::make_shared<Preloader>();
+    stage().addChild(preloader_);
+    EXPECT_TRUE(logHasInOrder({"don't have access to stage", "assetsReady", "stage width:1024"}));
+    // No resize listener was added.
+    stage().resize(2048, 1200);
+    EXPECT_FALSE(runtime::core::Log::contains("stage width:2048"));
+}
+
+struct HostCase {
+    const char* url;
+    const char* host; // null: left unset
+};
+
+class HostDetectionTest : public StartupFixture, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(HostDetectionTest, HostIsTheLastTwoLabelsWithoutThePort) {
+    stage().setOwnerURL(GetParam().url);
+    start(document(apiBased()));
+    if (GetParam().host)
+        EXPECT_EQ(text("host"), GetParam().host);
+    else
+        EXPECT_TRUE(GameState::get("host").isNoValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HostDetectionTest,
+                         ::testing::Values(HostCase{"https://games.site.com:8080/play/game.swf", "site.com"},
+                                           HostCase{"http://10.0.0.5/x", "0.5"},
+                                           HostCase{"http://localhost:81/x", "localhost"},
+                                           HostCase{"file:///usr/bin/host", ""},
+                                           HostCase{"nohost", nullptr}));
+
+TEST_F(StartupFixture, SizeGameFitsAndCentresWhileResizeIsAllowed) {
+    Preloader& p = start(document(apiBased()));
+    stage().resize(2048, 1400);
+    EXPECT_DOUBLE_EQ(p.scaleX(), 2);
+    EXPECT_DOUBLE_EQ(p.x(), 0);
+    EXPECT_DOUBLE_EQ(p.y(), 100);
+    EXPECT_TRUE(runtime::core::Log::contains("smallest percent:2"));
+    GameState::set("allowResize", false);
+    stage().resize(1024, 600);
+    EXPECT_DOUBLE_EQ(p.scaleX(), 2);
+}
+
+TEST_F(StartupFixture, SizeGameWithASecondDesignSizePicksTheNearerRatio) {
+    Preloader& p = start(document(apiBased() + "<gameSize2 nativeWidth=\"600\" nativeHeight=\"600\" menuAppend=\"sq_\"/>"));
+    EXPECT_EQ(text("menuAppend"), "");
+    stage().resize(700, 700);
+    EXPECT_EQ(text("menuAppend"), "sq_");
+    EXPECT_EQ(GameState::getNumber("nativeGameWidth"), 600);
+    EXPECT_NEAR(p.scaleX(), 700.0 / 600, 1e-12);
+}
+
+TEST_F(StartupFixture, MissingDesignSizeIsNotFitted) {
+    engine::core::DataXML::setSource("<difGame><config><skipPreloader autoSkip=\"apiBased\"/></config></difGame>");
+    preloader_ = std::make_shared<Preloader>();
+    stage().addChild(preloader_);
+    EXPECT_TRUE(runtime::core::Log::contains("sizeGame: no design size in the configuration, the game is not fitted"));
+    EXPECT_DOUBLE_EQ(preloader_->scaleX(), 1);
+}
+
+TEST_F(StartupFixture, ExternalAssetsHoldTheLoadingScreen) {
+    engine::core::DataXML::setSource(document(apiBased()));
+    preloader_ = std::make_shared<Preloader>();
+    GameState::set("gameUsesExternalAssets", true);
+    GameState::set("externalAssetDownloadPercent", "0.25");
+    stage().addChild(preloader_);
+    Loop::instance().nextFrame();
+    EXPECT_FALSE(preloader_->gameLoaded());
+    EXPECT_TRUE(runtime::core::Log::contains("Loading Percent:0.25"));
+    GameState::set("externalAssetDownloadPercent", "1");
+    Loop::instance().nextFrame();
+    EXPECT_TRUE(preloader_->gameLoaded());
+}
+
+TEST_F(StartupFixture, ActivationChangesDoNothingUnlessMobileApp) {
+    start(document("<skipPreloader autoSkip=\"true\"/>"));
+    Loop::instance().nextFrame();
+    runtime::core::Log::clear();
+    stage().activationChanged(false);
+    EXPECT_FALSE(runtime::core::Log::contains("SoundManager.suspendAudio: sound is not built yet"));
+    GameState::set("mobileApp", GameValue::fromConfig("false"));
+    stage().activationChanged(false);
+    EXPECT_TRUE(runtime::core::Log::contains("SoundManager.suspendAudio: sound is not built yet"));
+    EXPECT_EQ(stage().frameRate(), 1);
+    stage().activationChanged(true);
+    EXPECT_EQ(stage().frameRate(), GameState::getNumber("orgFrameRate"));
+}
+
+TEST_F(StartupFixture, ADocumentThatIsNoXmlFailsWithOneClearMessage) {
+    engine::core::DataXML::setSource("this is not xml <<<");
+    EXPECT_THROW(std::make_shared<Preloader>(), engine::core::ConfigError);
+}
+
+} // namespace game::test

@@ -1,0 +1,115 @@
+// The headless runner end to end: the real host program loads the real game module and runs
+// a script on the manual clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_ = fs::path(MW_OUT_DIR) / "host";
+        ASSERT_TRUE(fs::exists(host_)) << host_;
+        dir_ = fs::temp_directory_path() / ("mw-headless-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the script; returns the exit code and fills `err` with what the host printed.
+    int run(const std::string& script, std::string& err) {
+        std::ofstream(dir_ / "script.txt") << script;
+        std::string cmd = "cd '" + dir_.string() + "' && '" + host_.string() +
+                          "' --headless --script script.txt --seed 7 --data-dir data 2> stderr.txt";
+        int status = std::system(cmd.c_str());
+        std::ifstream e(dir_ / "stderr.txt");
+        std::stringstream ss;
+        ss << e.rdbuf();
+        err = ss.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir_ / name);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path host_, dir_;
+};
+
+TEST_F(HeadlessRunnerTest, StartsTheModuleContinuesAndDumpsItsState) {
+    std::string err;
+    ASSERT_EQ(run("# the loading screen waits for the host in this game\n"
+                  "wait 100\n"
+                  "shot loading.png\n"
+                  "state before.json\n"
+                  "action continue\n"
+                  "wait 1100\n"
+                  "state after.json\n"
+                  "log log.txt\n"
+                  "quit\n"
+                  "this line is never read\n",
+                  err),
+              0)
+        << err;
+    auto before = nlohmann::json::parse(read("before.json"));
+    auto after = nlohmann::json::parse(read("after.json"));
+    EXPECT_EQ(before["gameReady"], "false");
+    EXPECT_EQ(after["gameReady"], "true");
+    EXPECT_EQ(after["gameName"], "marshwell");
+    EXPECT_EQ(after["nativeGameWidth"], 1024);
+    EXPECT_EQ(after["clickTolerance"], "15");
+    EXPECT_EQ(after["allowResize"].is_boolean(), true);
+    EXPECT_EQ(after["host"], "");
+    EXPECT_FALSE(after.contains("neverWrittenName"));
+
+    std::string log = read("log.txt");
+    size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
+           loaded = log.find("gameIsLoaded:"), main = log.find("InitMainAssets: created"),
+           game = log.find("DifferenceGame.ini");
+    ASSERT_NE(init, std::string::npos);
+    ASSERT_NE(ready, std::string::npos);
+    ASSERT_NE(loaded, std::string::npos);
+    ASSERT_NE(main, std::string::npos);
+    ASSERT_NE(game, std::string::npos);
+    EXPECT_LT(init, ready);
+    EXPECT_LT(ready, loaded);
+    EXPECT_LT(loaded, main);
+    EXPECT_LT(main, game);
+
+    std::ifstream png(dir_ / "loading.png", std::ios::binary);
+    char sig[8] = {};
+    png.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+TEST_F(HeadlessRunnerTest, UnknownLinesAndBadArgumentsStopTheRunWithTheLineNumber) {
+    std::string err;
+    EXPECT_NE(run("wait 10\nfly away\n", err), 0);
+    EXPECT_NE(err.find("script line 2"), std::string::npos) << err;
+    EXPECT_NE(run("wait\n", err), 0);
+    EXPECT_NE(err.find("script line 1"), std::string::npos) << err;
+    EXPECT_NE(run("key NOSUCHKEY\n", err), 0);
+    EXPECT_NE(err.find("unknown key"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessRunnerTest, AnActionErrorEndsThatActionOnlyAndTheRunGoesOn) {
+    std::string err;
+    ASSERT_EQ(run("action setVar,onlyOneArgument\naction setVar,ok,1\nstate s.json\nlog log.txt\n", err), 0) << err;
+    auto s = nlohmann::json::parse(read("s.json"));
+    EXPECT_EQ(s["ok"], "1");
+    EXPECT_NE(read("log.txt").find("Uncaught error in action"), std::string::npos);
+}
+
+} // namespace
