@@ -74,4 +74,42 @@ void Pen::line(double x0, double y0, double x1, double y1)
     cairo_line_to(cr_, x1, y1);
 }
 
+void Pen::blobUnion(const std::vector<std::array<double, 3>>& circles, const Color& fillColor, const Color& outline,
+                    double outlineWidth)
+{
+    // Every outline at double width first, then every fill over them: only the outer half of
+    // the outline stays.
+    for (const auto& c : circles) circle(c[0], c[1], c[2]);
+    strokePreserve(outline, outlineWidth * 2);
+    cairo_set_source_rgb(cr_, fillColor.r, fillColor.g, fillColor.b);
+    cairo_fill(cr_);
+}
+
+void Pen::smoothThrough(const std::vector<std::pair<double, double>>& pts)
+{
+    if (pts.empty()) return;
+    if (cairo_has_current_point(cr_))
+        cairo_line_to(cr_, pts[0].first, pts[0].second);
+    else
+        cairo_move_to(cr_, pts[0].first, pts[0].second);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const auto& p0 = pts[i == 0 ? 0 : i - 1];
+        const auto& p1 = pts[i];
+        const auto& p2 = pts[i + 1];
+        const auto& p3 = pts[i + 2 < pts.size() ? i + 2 : i + 1];
+        cairo_curve_to(cr_, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
+                       p2.second);
+    }
+}
+
+void Pen::verticalGradient(double y0, double y1, const Color& top, const Color& bottom)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr_, g);
+    cairo_pattern_destroy(g);
+}
+
 } // namespace games::marshwell::generator

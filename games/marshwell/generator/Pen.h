@@ -5,6 +5,9 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <vector>
+
 namespace games::marshwell::generator {
 
 class Pen {
@@ -25,6 +28,15 @@ public:
     void circle(double cx, double cy, double r) { ellipse(cx, cy, r, r); }
     void roundRect(double x, double y, double w, double h, double radius);
     void line(double x0, double y0, double x1, double y1);
+
+    // Overlapping circles {x, y, r} as one outlined shape (no outlines inside).
+    void blobUnion(const std::vector<std::array<double, 3>>& circles, const Color& fill, const Color& outline,
+                   double outlineWidth);
+    // A smooth curve through the points (Catmull-Rom), continuing the current path when there
+    // is one, else starting at the first point.
+    void smoothThrough(const std::vector<std::pair<double, double>>& points);
+    // Sets a top-to-bottom gradient as the source.
+    void verticalGradient(double y0, double y1, const Color& top, const Color& bottom);
 
     // The colour outlines take by default.
     static Color outlineOf(const Color& fill) { return fill.darker(0.62); }

@@ -85,6 +85,23 @@ std::vector<std::pair<double, double>> Props::points(const std::string& key) con
     return out;
 }
 
+std::vector<Color> Props::colors(const std::string& key, const std::vector<Color>& fallback) const
+{
+    const auto* v = find(key);
+    if (!v) return fallback;
+    if (!v->is_array() || v->empty()) fail(key, "is not a list of colours");
+    std::vector<Color> out;
+    for (const auto& c : *v) {
+        if (!c.is_string()) fail(key, "holds an entry that is not a colour text");
+        try {
+            out.push_back(Color::parse(c.get<std::string>()));
+        } catch (const std::invalid_argument& e) {
+            fail(key, e.what());
+        }
+    }
+    return out;
+}
+
 std::vector<double> Props::box(const std::string& key) const
 {
     const auto* v = find(key);

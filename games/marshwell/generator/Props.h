@@ -28,6 +28,8 @@ public:
     Color color(const std::string& key) const;
     // A list of [x, y] pairs.
     std::vector<std::pair<double, double>> points(const std::string& key) const;
+    // A list of colour texts.
+    std::vector<Color> colors(const std::string& key, const std::vector<Color>& fallback) const;
     // A list of four numbers.
     std::vector<double> box(const std::string& key) const;
 
