@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace games::marshwell::generator {
@@ -31,11 +32,8 @@ std::string ConfigMerger::merge(const std::string& config, const std::vector<std
     if (!parsed)
         throw std::runtime_error(where + ": the merged document does not parse: " + parsed.description() +
                                  " at offset " + std::to_string(parsed.offset));
-    size_t count = 0;
-    for (pugi::xml_node n : doc.child("difGame").children("imageSet")) {
-        (void)n;
-        ++count;
-    }
+    const auto sets = doc.child("difGame").children("imageSet");
+    const size_t count = static_cast<size_t>(std::distance(sets.begin(), sets.end()));
     if (count != fragments.size())
         throw std::runtime_error(where + ": the merged document holds " + std::to_string(count) +
                                  " imageSet elements under difGame, not " + std::to_string(fragments.size()));

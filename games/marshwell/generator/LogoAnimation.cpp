@@ -89,8 +89,7 @@ void LogoAnimation::name(cairo_t* cr, double alpha, int lettersShown, double dro
     TextPainter::Style big{.size = 76, .bold = true, .fill = Color::parse("#ffd64a"), .outline = Color::parse("#123a5a"),
                            .outlineWidth = 6, .align = TextPainter::Align::Left};
     const std::string word = STUDIO;
-    const auto [w, h] = text_.measure(cr, word, big);
-    (void)h;
+    const double w = text_.measure(cr, word, big).first;
     double x = CX - w / 2;
     cairo_push_group(cr);
     for (int i = 0; i < static_cast<int>(word.size()); ++i) {

@@ -7,6 +7,7 @@
 #include "SceneDescription.h"
 #include "ScenePainter.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
