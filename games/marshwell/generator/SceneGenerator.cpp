@@ -23,6 +23,12 @@ void SceneGenerator::run(int index, const std::string& descriptionPath, const st
     const std::string org = "Org" + std::to_string(index);
     AssetList list(outDir);
 
+    // Patch pictures of an earlier, longer version of this scene would look like patches still.
+    const fs::path sceneDir = fs::path(outDir) / "scenes";
+    if (fs::exists(sceneDir))
+        for (const auto& entry : fs::directory_iterator(sceneDir))
+            if (entry.path().filename().string().starts_with(org + "Dif")) fs::remove(entry.path());
+
     const Surface base = painter.paint(scene);
     PngFile::write(base, (fs::path(outDir) / "scenes" / (org + ".png")).string());
     list.add("scene", "scenes/" + org + ".png")
