@@ -120,7 +120,13 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rect& sr, geom
     cairo_set_source_surface(cr, source.surface_, dp.x - sr.x, dp.y - sr.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, dp.x, dp.y, sr.width, sr.height);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    if (!transparent_) {
+        // An opaque picture stays opaque (it is drawn as covering what lies below it).
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+    }
     cairo_destroy(cr);
     markChanged();
 }

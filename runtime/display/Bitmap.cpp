@@ -1,5 +1,7 @@
 #include "runtime/display/Bitmap.h"
 
+#include <cmath>
+
 namespace runtime::display {
 
 Bitmap::Bitmap(bitmap::BitmapDataPtr data, bool smoothing) : smoothing_(smoothing) { setBitmapData(std::move(data)); }
@@ -37,7 +39,13 @@ void Bitmap::renderContent(cairo_t* cr, double alpha) const {
     cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ && !plain ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
     if (alpha >= 1) {
+        // An opaque picture on whole pixels, unscaled, covers exactly its pixels with opaque
+        // ones: copying gives what blending would, at about half the cost. (Elsewhere edge
+        // samples fall outside the picture and must blend.)
+        bool cover = plain && !data_->transparent() && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+        if (cover) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_fill(cr);
+        if (cover) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     } else {
         cairo_save(cr);
         cairo_clip(cr);

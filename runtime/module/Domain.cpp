@@ -1,5 +1,6 @@
 #include "runtime/module/Domain.h"
 
+#include <exception>
 #include <map>
 
 namespace runtime::module {
@@ -14,6 +15,9 @@ struct DomainState {
     DomainId current = HOST_DOMAIN;
     std::map<int, Domain::UnloadHook> hooks;
     int nextHook = 1;
+    // The innermost scope an escaping error left, until the error is reported.
+    bool hasErrorDomain = false;
+    DomainId errorDomain = HOST_DOMAIN;
 };
 DomainState& st() {
     static DomainState s;
@@ -36,8 +40,26 @@ std::string Domain::name(DomainId id) {
 bool Domain::isAlive(DomainId id) { return id == HOST_DOMAIN || st().live.count(id) > 0; }
 DomainId Domain::current() { return st().current; }
 
-Domain::Scope::Scope(DomainId id) : previous_(st().current) { st().current = id; }
-Domain::Scope::~Scope() { st().current = previous_; }
+Domain::Scope::Scope(DomainId id) : previous_(st().current), unwinding_(std::uncaught_exceptions()) {
+    st().current = id;
+    st().hasErrorDomain = false; // an error caught meanwhile is no longer on its way out
+}
+
+Domain::Scope::~Scope() {
+    // An error on its way out of the domain's code: the first scope it leaves is where it
+    // was raised, which is the domain whose handler hears of it.
+    if (std::uncaught_exceptions() > unwinding_ && !st().hasErrorDomain) {
+        st().hasErrorDomain = true;
+        st().errorDomain = st().current;
+    }
+    st().current = previous_;
+}
+
+DomainId Domain::takeErrorDomain() {
+    DomainId d = st().hasErrorDomain ? st().errorDomain : st().current;
+    st().hasErrorDomain = false;
+    return d;
+}
 
 void Domain::setErrorHandler(DomainId id, ErrorHandler handler) {
     auto it = st().live.find(id);

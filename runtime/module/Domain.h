@@ -31,7 +31,11 @@ public:
 
     private:
         DomainId previous_;
+        int unwinding_; // exceptions already in flight when the scope began
     };
+    // The domain an uncaught error was raised in: the innermost scope it escaped from, else
+    // the current domain. Forgets the record.
+    static DomainId takeErrorDomain();
 
     // Uncaught errors raised while `id` is current reach this handler (the module's loader).
     static void setErrorHandler(DomainId id, ErrorHandler handler);

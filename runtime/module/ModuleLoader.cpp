@@ -107,7 +107,10 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned
     void* handle = dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* e = dlerror();
-        error = "cannot open module " + url + ": " + (e ? e : "unknown error");
+        std::string reason = e ? e : "unknown error";
+        // The dynamic loader names the anonymous copy; the module's own address says more.
+        if (reason.rfind(fdPath + ": ", 0) == 0) reason.erase(0, fdPath.size() + 2);
+        error = "cannot open module " + url + ": " + reason;
         close(fd);
         return nullptr;
     }
