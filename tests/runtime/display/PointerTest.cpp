@@ -59,12 +59,23 @@ public: // the cases of the hit table change the scene
     std::shared_ptr<Sprite> bottom, top, group, groupChild;
 };
 
+// Test names from the cases' descriptions.
+template <class Info>
+std::string caseName(const Info& info) {
+    std::string n = info.param.what;
+    for (auto& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
 struct HitCase {
     const char* what;
     std::function<void(PointerTest&)> setup;
     double x, y;
     const char* expected;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
 
 class PointerHitTest : public PointerTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -114,12 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     t.groupChild->setScale(0.5);
                     t.groupChild->setRotation(90); // now covers x -50..0, y 0..50 of the group
                 }, 380, 10, "groupChild"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (auto& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return caseName(info); });
 
 TEST_F(PointerTest, OverOutAndRollSequencesBetweenNestedSprites) {
     // outer holds inner; a sibling stands apart.
@@ -172,6 +178,8 @@ struct PressCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.what; }
+
 class PointerPressTest : public PointerTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(PointerPressTest, ClickOnlyWhenPressAndReleaseHitTheSameObject) {
@@ -192,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"pressed elsewhere, released here", {{600, 500}, {150, 150}}, {"mouseUp top"}},
         PressCase{"left and came back", {{150, 150}, {50, 50}, {600, 500}, {150, 150}},
                   {"mouseDown top", "mouseUp top", "click top"}},
-        PressCase{"released over nothing", {{450, 50}, {600, 500}}, {"mouseDown groupChild"}}));
+        PressCase{"released over nothing", {{450, 50}, {600, 500}}, {"mouseDown groupChild"}}),
+    [](const auto& info) { return caseName(info); });
 
 TEST_F(PointerTest, PointerEventsBubbleAndCarryLocalCoordinates) {
     group->setScale(2);

@@ -98,6 +98,8 @@ struct StopCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << (c.immediate ? "stop immediately at " : "stop at ") << c.stopAt; }
+
 class EventStopTest : public EventPathTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(EventStopTest, StoppingEndsPropagationAfterTheCurrentNodeOrAtOnce) {
@@ -120,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"c.bub1", false, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1", "c.bub2"}},
         StopCase{"c.bub1", true, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1"}},
         StopCase{"b.bub1", false, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1", "c.bub2", "b.bub1", "b.bub2"}},
-        StopCase{"b.bub1", true, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1", "c.bub2", "b.bub1"}}));
+        StopCase{"b.bub1", true, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1", "c.bub2", "b.bub1"}}),
+    [](const auto& info) {
+        std::string n = std::string(info.param.immediate ? "immediately_at_" : "at_") + info.param.stopAt;
+        for (auto& ch : n)
+            if (ch == '.') ch = '_';
+        return n;
+    });
 
 using EventDispatcherTest = runtime::testing::RuntimeFixture;
 

@@ -175,6 +175,8 @@ struct BadFile {
     std::vector<std::string> errorParts;
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
+
 class ModuleLoaderRefusalTest : public ModuleLoaderTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(ModuleLoaderRefusalTest, FileThatIsNoModuleGivesAClearError) {
