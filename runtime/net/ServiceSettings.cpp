@@ -1,0 +1,62 @@
+#include "runtime/net/ServiceSettings.h"
+
+#include "runtime/core/Log.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+namespace runtime::net {
+namespace {
+
+std::optional<ServiceSettings>& loaded() {
+    static std::optional<ServiceSettings> settings;
+    return settings;
+}
+
+std::string textOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+} // namespace
+
+std::filesystem::path ServiceSettings::defaultFile() {
+    if (const char* file = std::getenv("MW_SETTINGS"); file && *file) return file;
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "settings.json";
+    exe[n] = 0;
+    return std::filesystem::path(exe).parent_path() / "settings.json";
+}
+
+ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& file) {
+    ServiceSettings settings;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return settings;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        core::Log::write("ServiceSettings: " + file.string() + " holds no JSON object; no service addresses are set");
+        return settings;
+    }
+    settings.analyticsUrl = textOf(parsed, "analyticsUrl");
+    settings.beaconUrl = textOf(parsed, "beaconUrl");
+    return settings;
+}
+
+const ServiceSettings& ServiceSettings::current() {
+    if (!loaded()) loaded() = fromFile(defaultFile());
+    return *loaded();
+}
+
+void ServiceSettings::useForTests(ServiceSettings settings) { loaded() = std::move(settings); }
+
+void ServiceSettings::reset() { loaded().reset(); }
+
+} // namespace runtime::net

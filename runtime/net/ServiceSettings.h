@@ -1,0 +1,27 @@
+#pragma once
+// The addresses of the web services this build reports to, from the build's settings file: a
+// JSON object read once at start, from $MW_SETTINGS when set, else settings.json beside the
+// program. Other keys of the file belong to the host and are left alone here. Missing file or
+// keys: no address, and nothing is sent.
+#include <filesystem>
+#include <string>
+
+namespace runtime::net {
+
+class ServiceSettings {
+public:
+    std::string analyticsUrl; // the analytics service, "analyticsUrl"
+    std::string beaconUrl;    // the page-view beacon, "beaconUrl"
+
+    static const ServiceSettings& current();
+    // Reads a settings file; a file that is missing gives empty settings, one that is no JSON
+    // object is logged (without its content) and gives empty settings too.
+    static ServiceSettings fromFile(const std::filesystem::path& file);
+    static std::filesystem::path defaultFile();
+
+    // Tests: these settings until reset(), which makes the next current() read the file again.
+    static void useForTests(ServiceSettings settings);
+    static void reset();
+};
+
+} // namespace runtime::net

@@ -1,0 +1,69 @@
+#pragma once
+// Web requests of the runtime and every module, on libcurl's multi interface. Nothing blocks:
+// `send` only queues the transfer, and the loop's turn hook moves all transfers on a little
+// each turn and runs the completion callbacks there, after frames, timers and input. Requests
+// belong to the code domain that sent them; unloading the domain cancels them.
+#include "runtime/module/Domain.h"
+#include "runtime/net/TurnHook.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime::net {
+
+struct WebRequest {
+    std::string method = "GET";
+    std::string url; // http or https only
+    std::vector<std::string> headers; // "Name: value"
+    std::string body;
+    long timeoutMs = 15000;
+    long connectTimeoutMs = 5000;
+    size_t maxResponseBytes = size_t(64) << 20;
+};
+
+struct WebResponse {
+    long status = 0; // 0 when no answer arrived
+    std::string body;
+    std::string error; // empty when an answer arrived
+    bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+class WebClient {
+public:
+    using RequestId = uint64_t;
+    using Done = std::function<void(const WebResponse&)>;
+
+    static WebClient& instance();
+    // Tests: cancels every transfer (no callbacks) and forgets the loop hook.
+    static void reset();
+
+    // Starts a transfer; `done` runs once, on a later turn of the loop, in the sender's domain.
+    RequestId send(WebRequest request, Done done);
+    // Drops a transfer; its callback never runs.
+    void cancel(RequestId id);
+    size_t activeCount() const;
+
+    // Moves every transfer on without waiting and runs the callbacks of those that ended.
+    void pump();
+    // Waits at most `ms` for network activity, then pumps. For tests and tools that wait for
+    // an answer outside of frames; the frame loop itself never calls it.
+    void waitForActivity(int ms);
+
+    ~WebClient();
+
+private:
+    WebClient();
+    struct Transfer;
+    void cancelDomain(module::DomainId domain);
+    void finish(std::vector<std::unique_ptr<Transfer>> ended);
+
+    void* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+    RequestId nextId_ = 1;
+    TurnHook hook_;
+};
+
+} // namespace runtime::net
