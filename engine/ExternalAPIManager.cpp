@@ -1,23 +1,96 @@
 #include "engine/ExternalAPIManager.h"
 
+#include "engine/GameState.h"
+#include "engine/StatsManager.h"
+#include "engine/core/Utility.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+#include "runtime/net/HostingPage.h"
+#include "runtime/net/UrlOpener.h"
 
 namespace engine {
+
+using core::ActionCallback;
+using core::ActionManager;
+using Args = std::vector<std::string>;
 
 ExternalAPIManager* ExternalAPIManager::REFERENCE = nullptr;
 
 ExternalAPIManager::ExternalAPIManager(runtime::display::DisplayObject* gameRoot) {
     (void)gameRoot;
     REFERENCE = this;
-    runtime::core::Log::write("ExternalAPIManager: created (its registered actions are not built yet)");
+    runtime::core::Log::write("external api created");
+    registerActions();
+}
+
+ExternalAPIManager::~ExternalAPIManager() {
+    for (auto& [name, callback] : actions_) ActionManager::unregisterAction(name, callback);
+    if (REFERENCE == this) REFERENCE = nullptr;
+}
+
+void ExternalAPIManager::registerActions() {
+    auto add = [&](const char* name, int maxArgs, ActionCallback::Function run) {
+        auto callback = ActionCallback::make(1, maxArgs, std::move(run));
+        ActionManager::registerAction(name, callback);
+        actions_.emplace_back(name, callback);
+    };
+    add("openURL", 2, [this](const Args& a) { openURL(a[0], a.size() > 1 ? a[1] : "undefined"); });
+    auto event = [this](const Args& a) {
+        std::vector<EventArgument> further(a.begin() + std::min<size_t>(2, a.size()), a.end());
+        doAction(a[0], a.size() > 1 ? EventArgument(a[1]) : EventArgument("undefined"), std::move(further));
+    };
+    add("externalAPICall", ActionCallback::OPEN_ENDED, event);
+    add("ExternalAPICall", ActionCallback::OPEN_ENDED, event);
+    auto pageCall = [this](const Args& a) { externalInterfaceCall(a[0], Args(a.begin() + 1, a.end())); };
+    add("externalInterfaceCall", ActionCallback::OPEN_ENDED, pageCall);
+    add("ExternalInterfaceCall", ActionCallback::OPEN_ENDED, pageCall);
 }
 
 void ExternalAPIManager::addAPI(std::shared_ptr<externalAPIs::ExternalAPIBase> api) { apis_.push_back(std::move(api)); }
 
-void ExternalAPIManager::sendEvent(const std::string& name, const std::vector<GameValue>& args) {
-    runtime::core::Log::write("ExternalAPIManager: event " + name);
-    auto list = apis_;
-    for (auto& api : list) api->doAction(name, args);
+void ExternalAPIManager::doAction(const std::string& eventName, EventArgument arg, std::vector<EventArgument> further) {
+    std::vector<EventArgument> args;
+    args.reserve(1 + further.size());
+    args.push_back(std::move(arg));
+    for (auto& a : further) args.push_back(std::move(a));
+    // An interface may add another while the event goes round; that one waits for the next event.
+    const auto list = apis_;
+    for (const auto& api : list) api->doAction(eventName, args);
+}
+
+std::string ExternalAPIManager::translateText(const std::string& text) {
+    const auto list = apis_;
+    for (const auto& api : list)
+        if (std::string answer = api->translateText(text); !answer.empty()) return answer;
+    return text;
+}
+
+double ExternalAPIManager::random() {
+    const auto list = apis_;
+    for (const auto& api : list)
+        if (double answer = api->random(); answer != -1) return answer;
+    return runtime::core::Random::next();
+}
+
+void ExternalAPIManager::openURL(const std::string& link, const std::string& source) {
+    const std::string address = core::Utility::replaceText(link);
+    runtime::net::OpenResult result = runtime::net::UrlOpener::current().open(address);
+    StatsManager* stats = StatsManager::REFERENCE;
+    if (result.opened) {
+        if (stats) stats->customMetric(source, link);
+        return;
+    }
+    runtime::core::Log::write("openURL: " + address + " not opened: " + result.refusal);
+    if (stats) stats->customMetric(GameState::getText("host"), "Blocked Links");
+}
+
+void ExternalAPIManager::externalInterfaceCall(const std::string& functionName, const std::vector<std::string>& args) {
+    if (args.size() > MAX_PAGE_CALL_ARGUMENTS) {
+        runtime::core::Log::write("externalInterfaceCall: " + functionName + " not called: more than " +
+                                  std::to_string(MAX_PAGE_CALL_ARGUMENTS) + " arguments");
+        return;
+    }
+    runtime::net::HostingPage::call(functionName, args);
 }
 
 } // namespace engine

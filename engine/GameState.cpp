@@ -1,13 +1,16 @@
 #include "engine/GameState.h"
 
+#include "engine/ExternalAPIManager.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
 #include "runtime/core/Log.h"
+#include "runtime/storage/LocalRecord.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 
 namespace engine {
@@ -146,6 +149,8 @@ struct Store {
     std::unordered_map<std::string, size_t, TransparentHash, std::equal_to<>> declaredIndex;
     std::array<GameValue, DECLARED.size()> declared;
     std::map<std::string, GameValue, std::less<>> added;
+    // The saved-progress record as loading opened it; saving writes this same record.
+    std::shared_ptr<runtime::storage::LocalRecord> myShared;
 
     Store() {
         for (size_t i = 0; i < DECLARED.size(); ++i) declaredIndex.emplace(std::string(DECLARED[i].name), i);
@@ -154,6 +159,7 @@ struct Store {
     void restart() {
         for (size_t i = 0; i < DECLARED.size(); ++i) declared[i] = startValue(DECLARED[i]);
         added.clear();
+        myShared.reset();
     }
     const size_t* find(std::string_view name) const {
         auto it = declaredIndex.find(name);
@@ -172,6 +178,44 @@ void toggleVar(const std::vector<std::string>& args) {
     const GameValue current = GameState::get(args[0]);
     const bool isTrue = current.looseEquals(GameValue("true")) || current.looseEquals(GameValue(true));
     GameState::set(args[0], GameValue(!isTrue));
+}
+
+
+// Saved progress: the scores of scenes 0 to 99 are loaded.
+constexpr int LOADED_SCENE_SCORES = 100;
+
+std::string sceneScoreKey(int n) { return "scene" + std::to_string(n) + "score"; }
+
+std::string recordName() {
+    const std::string name = GameState::getText("gameName");
+    return "saveState" + name.substr(0, name.find(' '));
+}
+
+// A stored value as a game value; the declared type of the variable it is written to does the
+// rest of the conversion. Arrays and objects, which the game never writes, arrive as their JSON text.
+GameValue fromStored(const nlohmann::json& v) {
+    if (v.is_string()) return GameValue(v.get<std::string>());
+    if (v.is_boolean()) return GameValue(v.get<bool>());
+    if (v.is_number()) return GameValue(v.get<double>());
+    if (v.is_null()) return GameValue::none();
+    return GameValue(v.dump());
+}
+
+nlohmann::json toStored(const GameValue& v) {
+    switch (v.kind()) {
+    case GameValue::Kind::Boolean: return v.toBoolean();
+    case GameValue::Kind::Number: return v.toNumber(); // NaN and the infinities are stored as null
+    case GameValue::Kind::Text: return v.toText();
+    default: return nullptr;
+    }
+}
+
+bool holdsValue(const GameValue& v) { return !v.isAbsent() && !v.isNoValue(); }
+
+// The record's value for `key`, absent when the record has no such key.
+GameValue storedValue(const runtime::storage::LocalRecord& record, std::string_view key) {
+    const nlohmann::json* v = record.find(key);
+    return v ? fromStored(*v) : GameValue::absent();
 }
 
 } // namespace
@@ -248,10 +292,51 @@ void GameState::setDefaults() {
 }
 
 void GameState::loadPreviousGame() {
-    runtime::core::Log::write("GameState.loadPreviousGame: saved progress is not built yet");
+    auto& s = store();
+    s.myShared = runtime::storage::LocalRecord::open(recordName());
+    const auto& record = *s.myShared;
+    for (const char* key : {"highestSceneReached", "hardModeUnlocked"})
+        if (GameValue v = storedValue(record, key); holdsValue(v)) set(key, v);
+    for (int n = 0; n < LOADED_SCENE_SCORES; ++n) {
+        GameValue v = storedValue(record, sceneScoreKey(n));
+        set(sceneScoreKey(n), holdsValue(v) ? v : GameValue(0));
+    }
 }
 
-void GameState::saveProgress() { runtime::core::Log::write("GameState.saveProgress: saved progress is not built yet"); }
+void GameState::saveProgress() {
+    auto& s = store();
+    // The record loading opened, even when `gameName` changed since.
+    if (!s.myShared) s.myShared = runtime::storage::LocalRecord::open(recordName());
+    const std::shared_ptr<runtime::storage::LocalRecord> record = s.myShared;
+
+    pugi::xml_document doc;
+    pugi::xml_node saveGame = doc.append_child("saveGame");
+    auto keep = [&](const std::string& key, bool withAttribute) {
+        const GameValue v = get(key);
+        // A variable that does not exist (a score beyond the loaded ones) keeps what is stored.
+        if (!v.isAbsent()) record->set(key, toStored(v));
+        if (withAttribute) saveGame.append_attribute(key.c_str()) = v.toText().c_str();
+    };
+    keep("highestSceneReached", true);
+    keep("hardModeUnlocked", false);
+    const double totalScenes = getNumber("totalScenes");
+    for (int n = 0; n < totalScenes; ++n) keep(sceneScoreKey(n), true);
+
+    std::ostringstream text;
+    saveGame.print(text, "", pugi::format_raw);
+    // The record is written even when an external interface's handler of the event fails.
+    struct FlushOnExit {
+        runtime::storage::LocalRecord& record;
+        ~FlushOnExit() {
+            try {
+                record.flush(); // reports its own failures
+            } catch (const std::exception& e) {
+                runtime::core::Log::write(std::string("GameState.saveProgress: the record was not written: ") + e.what());
+            }
+        }
+    } flushOnExit{*record};
+    if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE) api->doAction("saveGame", text.str());
+}
 
 void GameState::reset() { store().restart(); }
 

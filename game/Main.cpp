@@ -17,7 +17,7 @@ Main::Main() {
     addEventListener(ev::Event::ADDED_TO_STAGE, [this](ev::Event&) {
         if (!started_) onStage();
     });
-    if (engine::ExternalAPIManager::REFERENCE) engine::ExternalAPIManager::REFERENCE->sendEvent("gameDoneLoading");
+    if (engine::ExternalAPIManager::REFERENCE) engine::ExternalAPIManager::REFERENCE->doAction("gameDoneLoading");
 }
 
 void Main::onStage() {

@@ -10,6 +10,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/LoaderInfo.h"
+#include "runtime/net/PageViewBeacon.h"
 
 #include <cmath>
 #include <sstream>
@@ -99,14 +100,12 @@ void Preloader::arriveOnStage() {
     stats_ = std::make_unique<engine::StatsManager>(this);
     if (switchOn("swfTracking")) stats_->startSession();
     // 10
-    if (switchOn("mochibot"))
-        Log::write("mochibot: page-view beacon " + std::string(DataXML::getConfig("mochibot").attribute("id").as_string()) +
-                   " not sent (no beacon service yet)");
+    if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
     // 11
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
     // 12
-    externalAPI_->sendEvent("initGame", {GameValue("")});
+    externalAPI_->doAction("initGame", "");
     // 13
     frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
     if (auto* info = loaderInfo())

@@ -1,7 +1,8 @@
 #pragma once
-// The base of every external interface: receives game events, may answer random numbers and
-// translations. The base answers nothing.
-#include "engine/GameValue.h"
+// The base of every external interface: receives the game's events and may answer random
+// numbers and translations. The base acts on nothing and answers nothing. It is an animated
+// display container that nothing adds to the display.
+#include "engine/externalAPIs/EventArgument.h"
 #include "runtime/display/MovieClip.h"
 
 #include <string>
@@ -11,8 +12,12 @@ namespace engine::externalAPIs {
 
 class ExternalAPIBase : public runtime::display::MovieClip {
 public:
+    // The game's root display object is handed in and not used by the base.
     explicit ExternalAPIBase(runtime::display::DisplayObject* gameRoot) { (void)gameRoot; }
-    virtual void doAction(const std::string& eventName, const std::vector<GameValue>& args) {
+
+    // One game event: its name and its arguments (the first one, "undefined" when the sender
+    // gave none, then any further ones).
+    virtual void doAction(const std::string& eventName, const std::vector<EventArgument>& args) {
         (void)eventName;
         (void)args;
     }

@@ -175,7 +175,8 @@ TEST_F(GameStateTest, initSetsTheStartUpValuesAndTheGameName) {
          }) {
         expectValue(c.name, c.expected);
     }
-    EXPECT_TRUE(Log::contains("GameState.loadPreviousGame: saved progress is not built yet"));
+    // The last step loads the saved progress, which gives every loaded scene a score.
+    EXPECT_FALSE(GameState::get("scene0score").isAbsent());
 }
 
 TEST_F(GameStateTest, initWithoutAGameNameElementGivesTheEmptyName) {

@@ -3,6 +3,7 @@
 #include "StartupFixture.h"
 
 #include "engine/core/DataXML.h"
+#include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "game/Main.h"
 
 namespace game::test {
@@ -11,6 +12,25 @@ using engine::GameState;
 using engine::GameValue;
 using engine::core::ActionManager;
 using runtime::clock::Loop;
+
+// An external interface that writes every event it receives to the log, so that the events
+// can be checked in order with the other start-up steps. attach() puts one first in the list
+// of the next manager made, as soon as that manager announces itself: "initGame" follows at once.
+class EventRecorder : public engine::externalAPIs::ExternalAPIBase {
+public:
+    EventRecorder() : ExternalAPIBase(nullptr) {}
+    void doAction(const std::string& name, const std::vector<engine::externalAPIs::EventArgument>& args) override {
+        std::string line = "recorded event " + name;
+        for (const auto& a : args) line += " " + a.describe();
+        runtime::core::Log::write(line);
+    }
+    static void attach() {
+        runtime::core::Log::addSink([](const std::string& line) {
+            if (line == "external api created" && engine::ExternalAPIManager::REFERENCE)
+                engine::ExternalAPIManager::REFERENCE->addAPI(std::make_shared<EventRecorder>());
+        });
+    }
+};
 
 TEST_F(StartupFixture, CreationPreparesStateAndWaitsForTheStage) {
     Preloader& p = start(document(apiBased()), false);
@@ -30,6 +50,7 @@ TEST_F(StartupFixture, CreationPreparesStateAndWaitsForTheStage) {
 }
 
 TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
+    EventRecorder::attach();
     Preloader& p = start(document(apiBased(), "", "<gameVar varName=\"toggleNext\" varValue=\"5\"/>"));
     EXPECT_EQ(Preloader::REFERENCE, &p);
     EXPECT_EQ(&p.gameData(), &engine::core::DataXML::xml());
@@ -38,11 +59,12 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
     EXPECT_EQ(text("menuAppend"), "");
     EXPECT_EQ(text("toggleNext"), "5");
     EXPECT_EQ(GameState::getNumber("orgFrameRate"), stage().frameRate());
+    ASSERT_NE(engine::StatsManager::REFERENCE, nullptr);
+    EXPECT_FALSE(engine::StatsManager::REFERENCE->enabled());
     EXPECT_TRUE(logHasInOrder({
-        "StatsManager: created (statistics are not built yet)",
-        "ExternalAPIManager: created (its registered actions are not built yet)",
+        "external api created",
         "ExternalTabletAPI: created (the host link is not built yet)",
-        "ExternalAPIManager: event initGame",
+        "recorded event initGame \"\"",
         "assetsReady",
         "MenuScreenManager: created (menus are not built yet)",
         "MenuScreenManager.renderMenu: preloader (menus are not built yet)",
@@ -50,10 +72,12 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
     EXPECT_EQ(stage().scaleMode(), "noScale");
     EXPECT_EQ(stage().align(), "TL");
     ASSERT_NE(p.externalAPI(), nullptr);
-    EXPECT_EQ(p.externalAPI()->APIList().size(), 1u);
+    ASSERT_EQ(p.externalAPI()->APIList().size(), 2u); // the recorder, then the tablet adapter
+    EXPECT_NE(dynamic_cast<engine::externalAPIs::ExternalTabletAPI*>(p.externalAPI()->APIList()[1].get()), nullptr);
 }
 
 TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
+    EventRecorder::attach();
     Preloader& p = start(document(apiBased()));
     Loop::instance().nextFrame();
     EXPECT_TRUE(p.gameLoaded());
@@ -69,11 +93,11 @@ TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EXPECT_EQ(p.baseLayer()->numChildren(), 1u); // the menu manager went, the main object came
     EXPECT_EQ(p.baseLayer()->getChildAt(0), p.mainObject());
     EXPECT_TRUE(logHasInOrder({
-        "ExternalAPIManager: event initGame",
+        "recorded event initGame \"\"",
         "MenuScreenManager.cleanUp: menus are not built yet",
         "InitMainAssets: created (assets are not built yet)",
         "SoundManager: created (sound is not built yet)",
-        "ExternalAPIManager: event gameDoneLoading",
+        "recorded event gameDoneLoading \"undefined\"",
         "DifferenceGame: created (play is not built yet)",
         "DifferenceGame.ini: play is not built yet",
     }));
