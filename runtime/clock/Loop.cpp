@@ -25,6 +25,12 @@ Loop& Loop::instance() {
 bool Loop::exists() { return current() != nullptr; }
 
 void Loop::reset(bool manual, int w, int h) {
+    // The old stage is emptied first, while its loop is still the current one: listeners of
+    // its objects ("removedFromStage", disposal) may still use the loop.
+    if (current()) {
+        current()->stage_->removeChildren();
+        core::Deferred::drain();
+    }
     current().reset();
     core::Deferred::drain();
     current().reset(new Loop(manual, w, h));
@@ -77,7 +83,10 @@ void Loop::frameDone(double now) {
 }
 
 TaskId Loop::schedule(double atMs, std::function<void()> fn) {
-    TaskId id = nextTask_++;
+    // Ids are never reused, not even by a later loop: a timer left over from before a reset
+    // must not cancel a task of the new loop.
+    static TaskId nextTask = 1;
+    TaskId id = nextTask++;
     Task t{id, atMs, std::move(fn), module::Domain::current()};
     auto pos = std::upper_bound(tasks_.begin(), tasks_.end(), t,
                                 [](const Task& a, const Task& b) { return a.at < b.at || (a.at == b.at && a.id < b.id); });

@@ -88,7 +88,6 @@ private:
     std::unique_ptr<Clock> clock_;
     std::shared_ptr<display::Stage> stage_;
     std::vector<Task> tasks_; // kept sorted by (at, id)
-    TaskId nextTask_ = 1;
     struct Hook {
         int id;
         int order;

@@ -137,6 +137,30 @@ TEST_F(LoopTest, ErrorInPostedWorkIsLoggedAndTheRestRuns) {
     EXPECT_TRUE(core::Log::contains("Uncaught error in posted work: posted broke"));
 }
 
+TEST_F(LoopTest, ResetTakesTheOldStageDownWhileTheOldLoopStillRuns) {
+    auto child = box("child", 0, 0, 10, 10);
+    stage().addChild(child);
+    bool sawManualLoop = false;
+    child->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) {
+        sawManualLoop = clock::Loop::exists() && clock::Loop::instance().clock().isManual();
+    });
+    clock::Loop::reset();
+    EXPECT_TRUE(sawManualLoop);
+    EXPECT_EQ(child->stage(), nullptr);
+    EXPECT_TRUE(loop().clock().isManual());
+    EXPECT_EQ(stage().numChildren(), 0u);
+}
+
+TEST_F(LoopTest, TimerLeftFromBeforeAResetCancelsNothingOfTheNewLoop) {
+    auto old = std::make_shared<clock::Timer>(100);
+    old->start();
+    clock::Loop::reset();
+    loop().schedule(10, [this] { seen.push_back("new loop's task"); });
+    old.reset(); // stops the old timer
+    loop().advance(20);
+    EXPECT_THAT(seen, ElementsAre("new loop's task"));
+}
+
 TEST_F(LoopTest, FrameHooksRunAfterEnterFrameInOrder) {
     stage().addEventListener(Event::ENTER_FRAME, [this](Event&) { seen.push_back("enterFrame"); });
     loop().addFrameHook(2, [this] { seen.push_back("hook 2"); });
