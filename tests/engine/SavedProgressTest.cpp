@@ -185,7 +185,8 @@ TEST_F(SavedProgressTest, StoredValuesOfAnotherKindAreConvertedByTheVariablesThe
 }
 
 TEST_F(SavedProgressTest, KillingTheProcessDuringSavesNeverLeavesAnUnreadableRecord) {
-    for (int round = 0; round < 25; ++round) {
+    // About one kill in eight lands inside a save (its temporary file is left behind).
+    for (int round = 0; round < 100; ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
