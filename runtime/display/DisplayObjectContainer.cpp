@@ -4,20 +4,46 @@
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace runtime::display {
 namespace {
-// Sends a non-bubbling stage event to an object and every descendant, parents first.
-void sendToSubtree(DisplayObject& o, const char* type) {
+// Sends a non-bubbling stage event to an object and every descendant, parents first
+// (`reach` sees each object just before its event).
+void sendToSubtree(DisplayObject& o, const char* type, const std::function<void(const DisplayObject&)>& reach = {}) {
+    if (reach) reach(o);
     events::Event e(type);
     o.dispatchEvent(e);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
         auto kids = c->children(); // listeners may change the children
         for (auto& k : kids)
-            if (k->parent() == c) sendToSubtree(*k, type);
+            if (k->parent() == c) sendToSubtree(*k, type, reach);
     }
 }
+// Removals whose events are running, and objects whose leaving of the stage is being
+// announced: a listener of those events that removes the object (again) must not start the
+// same events over. Both are empty between removals.
+std::vector<const DisplayObject*>& removing() {
+    static std::vector<const DisplayObject*> r;
+    return r;
+}
+std::vector<const DisplayObject*>& leavingStage() {
+    static std::vector<const DisplayObject*> l;
+    return l;
+}
+bool listed(const std::vector<const DisplayObject*>& list, const DisplayObject* o) {
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+// Takes `objects` off `list` when the removal is over, also when a listener threw.
+struct Unlist {
+    std::vector<const DisplayObject*>& list;
+    std::vector<const DisplayObject*> objects;
+    ~Unlist() {
+        for (auto* o : objects)
+            if (auto it = std::find(list.begin(), list.end(), o); it != list.end()) list.erase(it);
+    }
+};
 } // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -65,10 +91,21 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(size_t index) {
     if (index >= children_.size()) throw std::out_of_range("removeChildAt: no child at that index");
     DisplayObjectPtr child = children_[index];
-    events::Event removed(events::Event::REMOVED, true);
-    child->dispatchEvent(removed);
-    bool onStage = stage() != nullptr;
-    if (onStage) sendToSubtree(*child, events::Event::REMOVED_FROM_STAGE);
+    // A listener of this very removal asks for it again: the events are under way, the
+    // child just leaves now.
+    if (!listed(removing(), child.get())) {
+        removing().push_back(child.get());
+        Unlist doneRemoving{removing(), {child.get()}};
+        events::Event removed(events::Event::REMOVED, true);
+        child->dispatchEvent(removed);
+        if (stage() && !listed(leavingStage(), child.get())) {
+            Unlist doneLeaving{leavingStage(), {}};
+            sendToSubtree(*child, events::Event::REMOVED_FROM_STAGE, [&](const DisplayObject& d) {
+                leavingStage().push_back(&d);
+                doneLeaving.objects.push_back(&d);
+            });
+        }
+    }
     // Listeners may have moved it meanwhile.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return child;

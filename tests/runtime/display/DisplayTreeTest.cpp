@@ -169,6 +169,50 @@ TEST_F(DisplayTreeTest, ChildRemovedInItsOwnListenerLivesUntilTheEventIsOver) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(DisplayTreeTest, ChildThatRemovesItselfWhenItLeavesTheStageIsRemovedOnce) {
+    auto group = named("group");
+    auto a = named("a"), b = named("b");
+    group->addChild(a);
+    a->addChild(b);
+    stage().addChild(group);
+    for (auto* o : {a.get(), b.get()}) {
+        o->addEventListener(Event::REMOVED_FROM_STAGE, [this, o](Event&) {
+            seen.push_back("removedFromStage " + o->name());
+            // Disposal that takes the object out of its parent, as the object's own code does.
+            if (o->parent()) o->parent()->removeChild(o);
+        });
+        o->addEventListener(Event::REMOVED, [this, o](Event& e) {
+            if (e.target() == o) seen.push_back("removed " + o->name());
+        });
+    }
+    group->removeChild(a.get());
+    EXPECT_THAT(seen, ElementsAre("removed a", "removedFromStage a", "removedFromStage b", "removed b"));
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(group->numChildren(), 0u);
+    EXPECT_EQ(a->numChildren(), 0u);
+}
+
+TEST_F(DisplayTreeTest, DescendantRemovedWhileItsAncestorLeavesTheStageHearsOfItOnce) {
+    auto a = named("a"), b = named("b");
+    a->addChild(b);
+    stage().addChild(a);
+    b->addEventListener(Event::REMOVED_FROM_STAGE, [this, raw = b.get()](Event&) {
+        seen.push_back("removedFromStage b");
+        if (raw->parent()) raw->parent()->removeChild(raw);
+    });
+    b->addEventListener(Event::REMOVED, [this](Event&) { seen.push_back("removed b"); });
+    stage().removeChild(a.get());
+    EXPECT_THAT(seen, ElementsAre("removedFromStage b", "removed b"));
+    EXPECT_EQ(b->parent(), nullptr);
+    // Later removals are told as usual.
+    seen.clear();
+    a->addChild(b);
+    stage().addChild(a);
+    a->removeChild(b.get());
+    EXPECT_THAT(seen, ElementsAre("removed b", "removedFromStage b"));
+}
+
 TEST_F(DisplayTreeTest, LocalAndGlobalThroughScaleRotationAndTranslation) {
     auto outer = named("outer"), inner = named("inner");
     outer->setPosition(100, 50);
