@@ -7,6 +7,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/headless/ScriptRunner.h"
 #include "runtime/module/ModuleLoader.h"
+#include "runtime/net/LoggingUrlOpener.h"
 
 #include <climits>
 #include <cstdio>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     runtime::clock::Loop::instance().stage().setOwnerURL("file://" + exePath());
 
     if (o.headless) {
+        runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::LoggingUrlOpener>());
         std::ifstream script(o.script);
         if (!script) return usage(("cannot read script " + o.script).c_str());
         auto module = startModule();

@@ -104,6 +104,13 @@ TEST_F(HeadlessRunnerTest, UnknownLinesAndBadArgumentsStopTheRunWithTheLineNumbe
     EXPECT_NE(err.find("unknown key"), std::string::npos) << err;
 }
 
+TEST_F(HeadlessRunnerTest, AddressesAreLoggedNotOpened) {
+    std::string err;
+    ASSERT_EQ(run("action openURL,https://example.com/more\nlog log.txt\n", err), 0) << err;
+    EXPECT_NE(read("log.txt").find("open address (headless, not opened): https://example.com/more"), std::string::npos)
+        << read("log.txt");
+}
+
 TEST_F(HeadlessRunnerTest, AnActionErrorEndsThatActionOnlyAndTheRunGoesOn) {
     std::string err;
     ASSERT_EQ(run("action setVar,onlyOneArgument\naction setVar,ok,1\nstate s.json\nlog log.txt\n", err), 0) << err;
