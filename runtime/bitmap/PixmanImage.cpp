@@ -1,0 +1,33 @@
+#include "runtime/bitmap/PixmanImage.h"
+
+#include <stdexcept>
+
+namespace runtime::bitmap {
+
+PixmanImage::PixmanImage(BitmapDataPtr picture) : picture_(std::move(picture)) {
+    if (!picture_ || !picture_->surface())
+        throw std::invalid_argument("PixmanImage: the picture is null or disposed");
+    cairo_surface_t* s = picture_->surface();
+    pixels_ = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    int bytes = cairo_image_surface_get_stride(s);
+    stride_ = bytes / 4;
+    int w = picture_->width(), h = picture_->height();
+    argb_ = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, pixels_, bytes);
+    opaque_ = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, w, h, pixels_, bytes);
+    if (!argb_ || !opaque_) {
+        if (argb_) pixman_image_unref(argb_);
+        if (opaque_) pixman_image_unref(opaque_);
+        throw std::runtime_error("PixmanImage: out of memory");
+    }
+}
+
+PixmanImage::~PixmanImage() {
+    pixman_image_unref(argb_);
+    pixman_image_unref(opaque_);
+}
+
+void PixmanImage::beginAccess() const { cairo_surface_flush(picture_->surface()); }
+
+void PixmanImage::endAccess() const { cairo_surface_mark_dirty(picture_->surface()); }
+
+} // namespace runtime::bitmap
