@@ -1,0 +1,26 @@
+#include "engine/transitions/FadeToBlackTransition.h"
+
+#include "engine/transitions/TransitionManager.h"
+
+namespace engine::transitions {
+
+void FadeToBlackTransition::run() { begin(wholeMilliseconds(transitionManager()->transitionTime() * 1000)); }
+
+void FadeToBlackTransition::update() {
+    double t = timeFraction();
+    if (t > 1) {
+        end();
+        transitionManager()->complete();
+        return;
+    }
+    double c = cubicInterpolate(t);
+    // Black, with the before picture faded out over it in the first half and the after
+    // picture faded in in the second; transparent parts show black throughout.
+    willDraw();
+    if (c < 0.5)
+        compositor_.fadeOverBlack(*base_, *before_, 1 - 2 * c);
+    else
+        compositor_.fadeOverBlack(*base_, *after_, 2 * (c - 0.5));
+}
+
+} // namespace engine::transitions

@@ -1,0 +1,15 @@
+#pragma once
+// "fadeToBlack": the before picture fades to black, then the after picture fades in from it.
+#include "engine/transitions/FlatTransition.h"
+
+namespace engine::transitions {
+
+class FadeToBlackTransition : public FlatTransition {
+public:
+    static constexpr const char* transitionName = "Fade-thru-Black";
+    FadeToBlackTransition() : FlatTransition(transitionName, false) {}
+    void run() override;
+    void update() override;
+};
+
+} // namespace engine::transitions

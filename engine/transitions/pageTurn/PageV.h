@@ -1,0 +1,18 @@
+#pragma once
+// A page strip with horizontal hinges: it turns about its x axis, and the strips run down from
+// the hinge line over the lower half of the picture.
+#include "engine/transitions/pageTurn/PageStrip.h"
+
+namespace engine::transitions::pageTurn {
+
+class PageV : public PageStrip {
+public:
+    PageV(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPtr back, int index = 0);
+    double rotation() const override { return plane_->rotationX(); }
+
+protected:
+    void turn(double angle) override;
+    runtime::display::Plane3D::Content paint(Side side) const override;
+};
+
+} // namespace engine::transitions::pageTurn
