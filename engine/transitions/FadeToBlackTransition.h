@@ -7,7 +7,7 @@ namespace engine::transitions {
 class FadeToBlackTransition : public FlatTransition {
 public:
     static constexpr const char* transitionName = "Fade-thru-Black";
-    FadeToBlackTransition() : FlatTransition(transitionName, false) {}
+    FadeToBlackTransition() : FlatTransition(transitionName, false, true) {}
     void run() override;
     void update() override;
 };

@@ -21,10 +21,14 @@ public:
     const std::shared_ptr<runtime::display::Bitmap>& baseLayer() const { return baseLayer_; }
 
 protected:
-    FlatTransition(const char* transitionName, bool smoothing) : TransitionBase(transitionName), smoothing_(smoothing) {}
+    // A transition whose every frame lies over opaque black asks for an `opaque` base: Cairo then
+    // shows it by copying instead of blending, which saves more than a frame copy per frame.
+    FlatTransition(const char* transitionName, bool smoothing, bool opaque = false)
+        : TransitionBase(transitionName), smoothing_(smoothing), opaque_(opaque) {}
 
-    // Starts the clock, makes the base picture a copy of the before picture shown through a
-    // new layer (smoothed when the class smooths) and attaches the layer.
+    // Starts the clock, makes the base picture a copy of the before picture (over black for an
+    // opaque base) shown through a new layer (smoothed when the class smooths) and attaches the
+    // layer.
     void begin(int64_t durationMs);
     // Ends the run: detaches the layer and lets the working pictures go.
     void end();
@@ -41,7 +45,7 @@ protected:
     std::unique_ptr<runtime::bitmap::PixmanImage> before_, after_, base_;
 
 private:
-    bool smoothing_;
+    bool smoothing_, opaque_;
     int width_ = 0, height_ = 0;
     std::shared_ptr<runtime::display::Bitmap> baseLayer_;
 };

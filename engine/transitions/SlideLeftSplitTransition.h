@@ -12,7 +12,7 @@ public:
     // Width of the black seam in pixels.
     static constexpr int MARGIN = 2;
 
-    SlideLeftSplitTransition() : FlatTransition(transitionName, false) {}
+    SlideLeftSplitTransition() : FlatTransition(transitionName, false, true) {}
     void run() override;
     void update() override;
     void stop() override;
