@@ -21,7 +21,8 @@ TransitionManager::~TransitionManager() = default;
 
 PerspectiveProjection TransitionManager::perspectiveProjection() const {
     if (projection_) return *projection_;
-    double w = 1024, h = 600;
+    // Off the stage, the snapshots (which have the stage's size) or else the own rectangle stand in.
+    double w = width_, h = height_;
     if (auto* s = stage()) {
         w = s->stageWidth();
         h = s->stageHeight();
@@ -29,7 +30,7 @@ PerspectiveProjection TransitionManager::perspectiveProjection() const {
         w = bitmap1_->width();
         h = bitmap1_->height();
     }
-    return PerspectiveProjection(25, {w / 2, h / 2}, std::max(w, 1.0));
+    return PerspectiveProjection(DEFAULT_FIELD_OF_VIEW, {w / 2, h / 2}, std::max(w, 1.0));
 }
 
 BitmapDataPtr TransitionManager::drawBitmapClean(const runtime::display::DisplayObject& source) {

@@ -25,6 +25,8 @@ public:
     static constexpr int FRAME_ORDER = 10;
     // The name played when the manager's name is not registered.
     static constexpr const char* FALLBACK = "crossFade";
+    // Degrees; the page turns' field of view, which 3D transitions use before any page turn.
+    static constexpr double DEFAULT_FIELD_OF_VIEW = 25;
 
     // Placed at (x, y) over a width x height rectangle of its parent. Like every display
     // object it is held by a std::shared_ptr.

@@ -33,7 +33,7 @@ void PageTurnTransition::run() {
     page_ = makePage();
     double sw = before()->width(), sh = before()->height();
     if (auto* s = m->stage()) sw = s->stageWidth(), sh = s->stageHeight();
-    runtime::display::PerspectiveProjection projection(FIELD_OF_VIEW, {sw / 2, sh / 2}, sw);
+    runtime::display::PerspectiveProjection projection(TransitionManager::DEFAULT_FIELD_OF_VIEW, {sw / 2, sh / 2}, sw);
     pageLayer_ = std::make_shared<runtime::display::Layer3D>(projection);
     pageLayer_->setRoot(page_->plane());
     attach(baseLayer_);

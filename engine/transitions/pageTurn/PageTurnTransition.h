@@ -16,7 +16,6 @@ namespace engine::transitions::pageTurn {
 class PageTurnTransition : public core::TransitionBase {
 public:
     static constexpr int DURATION_MS = 1700;
-    static constexpr double FIELD_OF_VIEW = 25;
 
     void run() override;
     void update() override;
