@@ -4,6 +4,15 @@
 
 namespace engine::core {
 
-MouseEmulator::MouseEmulator() { runtime::core::Log::write("MouseEmulator: created (the emulated pointer is not built yet)"); }
+MouseEmulator* MouseEmulator::REFERENCE = nullptr;
+
+MouseEmulator::MouseEmulator() {
+    REFERENCE = this;
+    runtime::core::Log::write("MouseEmulator: created (the emulated pointer is not built yet)");
+}
+
+MouseEmulator::~MouseEmulator() {
+    if (REFERENCE == this) REFERENCE = nullptr;
+}
 
 } // namespace engine::core
