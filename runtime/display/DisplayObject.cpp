@@ -2,6 +2,7 @@
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/filters/FilterCache.h"
 #include "runtime/module/LoaderInfo.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ DisplayObject::~DisplayObject() = default;
 #define MW_SET(field, v)       \
     do {                       \
         if (field == (v)) return; \
-        invalidate();          \
+        invalidatePlacement(); \
         field = (v);           \
         if (parent_) parent_->boundsChanged(); \
     } while (0)
@@ -39,7 +40,7 @@ void DisplayObject::setRotation(double v) {
 void DisplayObject::setAlpha(double v) {
     v = std::clamp(v, 0.0, 1.0);
     if (alpha_ == v) return;
-    invalidate();
+    invalidatePlacement();
     alpha_ = v;
 }
 void DisplayObject::setVisible(bool v) { MW_SET(visible_, v); }
@@ -72,6 +73,22 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (mask_) mask_->usedAsMask_ = false;
     mask_ = std::move(m);
     if (mask_) mask_->usedAsMask_ = true;
+}
+
+void DisplayObject::setFilters(std::vector<filters::BitmapFilterPtr> list) {
+    std::erase(list, nullptr);
+    invalidate();
+    filters_ = std::move(list);
+    if (!hasEffects()) filterCache_.reset();
+    // Their reach widens what the object paints.
+    boundsChanged();
+}
+
+void DisplayObject::setColorTransform(const filters::ColorTransform& t) {
+    if (t == colorTransform_) return;
+    invalidate();
+    colorTransform_ = t;
+    if (!hasEffects()) filterCache_.reset();
 }
 
 Stage* DisplayObject::stage() const {
@@ -111,7 +128,15 @@ Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 Rect DisplayObject::visibleStageBounds() const {
     for (const DisplayObject* o = this; o; o = o->parent_)
         if (!o->visible_) return {};
-    return concatenatedMatrix().apply(localBounds());
+    return concatenatedMatrix().apply(paintBounds());
+}
+
+Rect DisplayObject::paintBounds() const {
+    Rect b = unfilteredPaintBounds();
+    if (filters_.empty() || b.isEmpty()) return b;
+    filters::FilterMargins m;
+    for (auto& f : filters_) m += f->margins(Matrix{});
+    return {b.x - m.left, b.y - m.top, b.width + m.left + m.right, b.height + m.top + m.bottom};
 }
 
 bool DisplayObject::hitTestPoint(double sx, double sy, bool shapeFlag) const {
@@ -130,6 +155,25 @@ void DisplayObject::renderContent(cairo_t*, double) const {}
 bool DisplayObject::hitTestContent(double lx, double ly) const { return contentBounds().contains(lx, ly); }
 
 void DisplayObject::invalidate() {
+    markFilterResultsStale(this);
+    invalidateArea();
+}
+
+void DisplayObject::invalidatePlacement() {
+    if (parent_) markFilterResultsStale(parent_);
+    invalidateArea();
+}
+
+void DisplayObject::markFilterResultsStale(DisplayObject* from) {
+    for (DisplayObject* o = from; o; o = o->parent_) {
+        if (!o->filterCache_) continue;
+        o->filterCache_->markStale();
+        // The whole filtered picture of an ancestor is drawn again.
+        if (o != this) o->invalidateArea();
+    }
+}
+
+void DisplayObject::invalidateArea() {
     Stage* s = stage();
     if (!s || damageQueued_) return;
     if (s == this) {

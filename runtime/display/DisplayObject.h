@@ -3,6 +3,8 @@
 // clip rectangles, bounds, coordinate conversion, damage tracking); no packaged library keeps
 // a retained scene graph with these event semantics.
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/filters/BitmapFilter.h"
+#include "runtime/filters/ColorTransform.h"
 #include "runtime/geom/Geometry.h"
 #include "runtime/tween/TweenTarget.h"
 
@@ -10,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace runtime::module { class LoaderInfo; }
+namespace runtime::filters { class FilterCache; class FilteredRenderer; }
 
 namespace runtime::display {
 
@@ -64,6 +68,14 @@ public:
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m);
 
+    // Filters drawn with the object and its children (drop shadow, glow), in order. Their result
+    // is kept until the content changes; moving or fading the object does not recompute it.
+    const std::vector<filters::BitmapFilterPtr>& filters() const { return filters_; }
+    void setFilters(std::vector<filters::BitmapFilterPtr> list);
+    // Applied to everything the object draws, after its filters.
+    const filters::ColorTransform& colorTransform() const { return colorTransform_; }
+    void setColorTransform(const filters::ColorTransform& t);
+
     DisplayObjectContainer* parent() const { return parent_; }
     Stage* stage() const;
     // The topmost ancestor (the stage when on it).
@@ -83,6 +95,9 @@ public:
     Rect getBounds(const DisplayObject* targetSpace) const;
     // Bounds on the stage of what currently shows (empty when this or an ancestor is hidden).
     Rect visibleStageBounds() const;
+    // What the object paints, in own coordinates: its bounds widened by the reach of its own
+    // filters and those of its descendants.
+    Rect paintBounds() const;
 
     // Whether a stage point lies on this object: its bounds, or its drawn shape with shapeFlag.
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
@@ -107,12 +122,21 @@ protected:
     events::EventDispatcher* eventParent() const override;
     // Called when bounds of this object or a descendant may have changed.
     virtual void boundsChanged();
+    // paintBounds() without the reach of this object's own filters.
+    virtual Rect unfilteredPaintBounds() const { return localBounds(); }
 
 private:
     friend class DisplayObjectContainer;
     friend class Stage;
     friend class Renderer;
+    friend class filters::FilteredRenderer;
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
+    // A change of position, scale, rotation, opacity or visibility: the object's own kept
+    // filter result stays, those of its ancestors (whose content it is) go stale.
+    void invalidatePlacement();
+    void invalidateArea();
+    void markFilterResultsStale(DisplayObject* from);
+    bool hasEffects() const { return !filters_.empty() || !colorTransform_.isIdentity(); }
 
     std::string name_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -122,6 +146,9 @@ private:
     bool usedAsMask_ = false;
     std::optional<Rect> clipRect_;
     std::shared_ptr<DisplayObject> mask_;
+    std::vector<filters::BitmapFilterPtr> filters_;
+    filters::ColorTransform colorTransform_;
+    mutable std::unique_ptr<filters::FilterCache> filterCache_;
     DisplayObjectContainer* parent_ = nullptr;
     module::DomainId domain_;
 };

@@ -158,14 +158,24 @@ bool DisplayObjectContainer::contains(const DisplayObject* d) const {
 
 Rect DisplayObjectContainer::localBounds() const {
     if (!boundsValid_) {
-        Rect b = contentBounds();
+        Rect b = contentBounds(), p = b;
         for (auto& c : children_)
-            if (c->visible()) b = b.united(c->matrix().apply(c->localBounds()));
+            if (c->visible()) {
+                b = b.united(c->matrix().apply(c->localBounds()));
+                p = p.united(c->matrix().apply(c->paintBounds()));
+            }
         bounds_ = b;
+        paintBounds_ = p;
         boundsValid_ = true;
     }
     if (clipRect()) return bounds_.intersected(*clipRect());
     return bounds_;
+}
+
+Rect DisplayObjectContainer::unfilteredPaintBounds() const {
+    localBounds();
+    if (clipRect()) return paintBounds_.intersected(*clipRect());
+    return paintBounds_;
 }
 
 void DisplayObjectContainer::boundsChanged() {

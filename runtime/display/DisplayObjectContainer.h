@@ -37,6 +37,7 @@ public:
 
 protected:
     void boundsChanged() override;
+    Rect unfilteredPaintBounds() const override;
 
 private:
     friend class DisplayObject;
@@ -45,6 +46,8 @@ private:
     bool mouseChildren_ = true;
     mutable bool boundsValid_ = false;
     mutable Rect bounds_;
+    // Bounds with the reach of the children's filters, kept and dropped with bounds_.
+    mutable Rect paintBounds_;
 };
 
 } // namespace runtime::display

@@ -1,6 +1,7 @@
 #include "runtime/display/Renderer.h"
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/filters/FilteredRenderer.h"
 
 namespace runtime::display {
 namespace {
@@ -27,8 +28,13 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
     if (!o.visible() || (o.usedAsMask_ && !asMask)) return;
     double a = alpha * o.alpha();
     if (a <= 0) return;
-    Rect bounds = m.apply(o.localBounds());
+    Rect bounds = m.apply(o.paintBounds());
     if (!bounds.intersects(clip)) return;
+    // Filters and colour transforms draw through a kept picture of the object.
+    if (!asMask && o.hasEffects()) {
+        filters::FilteredRenderer::render(cr, o, m, a, clip, stageToDevice);
+        return;
+    }
 
     const DisplayObject* mask = o.mask().get();
     bool group = mask || (a < 1 && needsGroup(o));

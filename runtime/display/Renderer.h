@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+namespace runtime::filters { class FilteredRenderer; }
+
 namespace runtime::display {
 
 class Renderer {
@@ -17,6 +19,7 @@ public:
                          const Rect* clip);
 
 private:
+    friend class filters::FilteredRenderer;
     static void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& local, const Rect& clip,
                              double alpha, const Matrix& stageToDevice, bool asMask = false);
 };
