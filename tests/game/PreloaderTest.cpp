@@ -32,6 +32,10 @@ public:
     }
 };
 
+// A loading-screen menu whose enter and exit actions leave their mark in the game state.
+const std::string PRELOADER_MENU = "<menu id=\"preloader\"><enterAction action=\"setVar,preloaderMenu,shown\"/>"
+                                   "<exitAction action=\"setVar,preloaderMenu,gone\"/></menu>";
+
 TEST_F(StartupFixture, CreationPreparesStateAndWaitsForTheStage) {
     Preloader& p = start(document(apiBased()), false);
     EXPECT_TRUE(logHasInOrder({"**PRELOADER INIT ** ", "InitPreloaderAssets: created (assets are not built yet)"}));
@@ -66,9 +70,13 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
         "ExternalTabletAPI: created (the host link is not built yet)",
         "recorded event initGame \"\"",
         "assetsReady",
-        "MenuScreenManager: created (menus are not built yet)",
-        "MenuScreenManager.renderMenu: preloader (menus are not built yet)",
     }));
+    // The loading screen's manager shows "preloader" (an empty screen: this configuration has none).
+    auto* menus = dynamic_cast<engine::menu::MenuScreenManager*>(p.baseLayer()->getChildAt(0).get());
+    ASSERT_NE(menus, nullptr);
+    EXPECT_TRUE(menus->visible());
+    EXPECT_EQ(menus->currentMenuName(), "preloader");
+    EXPECT_TRUE(menus->currentMenu()->active());
     EXPECT_EQ(stage().scaleMode(), "noScale");
     EXPECT_EQ(stage().align(), "TL");
     ASSERT_NE(p.externalAPI(), nullptr);
@@ -78,7 +86,8 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
 
 TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EventRecorder::attach();
-    Preloader& p = start(document(apiBased()));
+    Preloader& p = start(document(apiBased(), PRELOADER_MENU));
+    EXPECT_EQ(text("preloaderMenu"), "shown");
     Loop::instance().nextFrame();
     EXPECT_TRUE(p.gameLoaded());
     EXPECT_EQ(text("gameReady"), "false");
@@ -92,9 +101,9 @@ TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EXPECT_NE(dynamic_cast<Main*>(p.mainObject().get()), nullptr);
     EXPECT_EQ(p.baseLayer()->numChildren(), 1u); // the menu manager went, the main object came
     EXPECT_EQ(p.baseLayer()->getChildAt(0), p.mainObject());
+    EXPECT_EQ(text("preloaderMenu"), "gone"); // disposed at the hand-over
     EXPECT_TRUE(logHasInOrder({
         "recorded event initGame \"\"",
-        "MenuScreenManager.cleanUp: menus are not built yet",
         "InitMainAssets: created (assets are not built yet)",
         "SoundManager: created (sound is not built yet)",
         "recorded event gameDoneLoading \"undefined\"",
@@ -188,10 +197,10 @@ TEST_F(StartupFixture, DomainActionsCompareWithTheHostAfterTheGameVariables) {
 
 TEST_F(StartupFixture, ContinueAsADomainActionStartsAfterTheMenusAreDrawn) {
     std::string actions = "<domainActions><domainAction domain=\"\" action=\"continue\"/></domainActions>";
-    Preloader& p = start(document(apiBased(), actions));
+    Preloader& p = start(document(apiBased(), actions + PRELOADER_MENU));
     ASSERT_NE(p.mainObject(), nullptr);
-    EXPECT_TRUE(logHasInOrder({"assetsReady", "MenuScreenManager.renderMenu: preloader (menus are not built yet)",
-                               "MenuScreenManager.cleanUp: menus are not built yet",
+    EXPECT_EQ(text("preloaderMenu"), "gone"); // shown, then disposed at the hand-over
+    EXPECT_TRUE(logHasInOrder({"assetsReady",
                                "InitMainAssets: created (assets are not built yet)"}));
 }
 

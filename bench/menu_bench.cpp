@@ -1,0 +1,281 @@
+// The menus per frame and when built, in multiples of F, one memcpy of a 1024x600 ARGB32 frame
+// measured in the same run (counter "xF", F itself in "F_us"), with heap allocations per
+// iteration (counter "allocs"; malloc is counted here):
+//  - a still menu of 40 items (20 text buttons, 10 indicators, 10 pictures) polled for a frame;
+//  - the same menu with one indicator whose text changes every frame;
+//  - the synchronous build of the sample game's "root" menu, as configured (its texts keep their
+//    size) and with text shrinking on, and with the first frame that draws it.
+#include "engine/GameState.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/DataXML.h"
+#include "engine/menu/MenuScreenManager.h"
+#include "runtime/bitmap/BitmapData.h"
+#include "runtime/clock/Loop.h"
+#include "runtime/core/Log.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+#if __has_include("engine/core/AssetLibrary.h")
+#include "engine/core/AssetLibrary.h"
+#define MW_HAS_ASSET_LIBRARY 1
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}
+
+// Every heap allocation of the process passes here (operator new too, through malloc).
+extern "C" void* malloc(size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t s) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, s);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+extern "C" int posix_memalign(void** out, size_t align, size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    *out = __libc_memalign(align, n);
+    return *out ? 0 : 12;
+}
+extern "C" void* aligned_alloc(size_t align, size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(align, n);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::GameState;
+using engine::menu::MenuScreenManager;
+constexpr int W = 1024, H = 600;
+
+// F now: the median of a few batches of frame copies.
+double measureFrameCopy() {
+    static std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
+    std::vector<double> runs;
+    for (int k = 0; k < 9; k++) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < 20; i++) {
+            std::memcpy(b.data(), a.data(), a.size() * 4);
+            benchmark::ClobberMemory();
+        }
+        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() / 20);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void report(benchmark::State& state, Clock::time_point since, double frameCopyBefore, uint64_t allocs) {
+    double perIteration = std::chrono::duration<double>(Clock::now() - since).count() / double(state.iterations());
+    double frameCopy = (frameCopyBefore + measureFrameCopy()) / 2;
+    state.counters["F_us"] = frameCopy * 1e6;
+    state.counters["xF"] = perIteration / frameCopy;
+    state.counters["allocs"] = double(allocs) / double(state.iterations());
+}
+
+// The runtime's list of frame listeners is made at the first frame listener and goes at exit
+// before a loop made earlier, whose stage still takes its objects off it then: made first here.
+void frameListenersBeforeTheFirstLoop() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto d = std::make_shared<runtime::events::EventDispatcher>();
+    d->addEventListener(runtime::events::Event::ENTER_FRAME, [](runtime::events::Event&) {});
+}
+
+void freshModule() {
+    frameListenersBeforeTheFirstLoop();
+    runtime::clock::Loop::reset(true, W, H);
+    runtime::core::Log::reset();
+    engine::core::ActionManager::reset();
+    GameState::reset();
+#ifdef MW_HAS_ASSET_LIBRARY
+    engine::core::AssetLibrary::reset();
+#endif
+    // The stand-in action table takes every unregistered action (the hover sounds among them).
+    engine::core::ActionManager::registerAction(engine::core::ActionManager::DEFAULT_HANDLER,
+                                                engine::core::ActionCallback::make(1, 1, [](const auto&) {}));
+}
+
+// 20 text buttons with shadows, 10 indicators showing game variables, 10 pictures.
+std::string fortyItems() {
+    std::ostringstream m;
+    m << "<difGame><config/><menu id=\"busy\">";
+    for (int i = 0; i < 10; i++)
+        m << "<item type=\"static\" medium=\"bitmap\" id=\"picture" << i << ".png\" x=\"" << (i % 5) * 200 << "\" y=\""
+          << (i / 5) * 100 << "\"/>";
+    for (int i = 0; i < 20; i++)
+        m << "<item type=\"button\" medium=\"text\" text=\"Button " << i << "\" x=\"" << (i % 4) * 250 << "\" y=\""
+          << 220 + (i / 4) * 50 << "\" width=\"220\" height=\"40\" font=\"Marker Felt Wide\" fontsize=\"24\""
+          << " color=\"0x7c3007\" rollover=\"0xffc436\" action=\"press," << i << "\">"
+          << "<filter type=\"dropShadow\" color=\"0xffffff\" blurX=\"6\" blurY=\"6\" strength=\"4\"/></item>";
+    for (int i = 0; i < 10; i++)
+        m << "<item type=\"indicator\" medium=\"text\" text=\"Value " << i << ": {counter" << i << "}\" x=\"" << (i % 5) * 200
+          << "\" y=\"" << 480 + (i / 5) * 50 << "\" width=\"190\" height=\"40\" font=\"Marker Felt Wide\" fontsize=\"22\"/>";
+    m << "</menu></difGame>";
+    return m.str();
+}
+
+struct BusyMenu {
+    std::shared_ptr<MenuScreenManager> manager;
+    BusyMenu() {
+        freshModule();
+        engine::core::DataXML::setSource(fortyItems());
+#ifdef MW_HAS_ASSET_LIBRARY
+        for (int i = 0; i < 10; i++)
+            engine::core::AssetLibrary::registerBitmap("picture" + std::to_string(i) + ".png",
+                                                       std::make_shared<runtime::bitmap::BitmapData>(180, 90, false, 0xFF336699 + i));
+#endif
+        for (int i = 0; i < 10; i++) GameState::set("counter" + std::to_string(i), 1000 + i);
+        auto& loop = runtime::clock::Loop::instance();
+        manager = std::make_shared<MenuScreenManager>();
+        loop.stage().addChild(manager);
+        manager->renderMenu("busy");
+        // Drawn once, shadows made: from now on nothing changes.
+        for (int i = 0; i < 3; i++) loop.nextFrame();
+    }
+    // Widgets that listen to frames (a picture that is not found stops before it does).
+    size_t pollingWidgets() const {
+        size_t n = 0;
+        for (auto& item : manager->currentMenu()->menuList())
+            n += item->myItem() && item->myItem()->hasEventListener(runtime::events::Event::ENTER_FRAME);
+        return n;
+    }
+};
+
+void BM_memcpyFrame(benchmark::State& state) {
+    std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    auto since = Clock::now();
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    report(state, since, frameCopy, allocations - before);
+}
+BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of the still menu: every widget polls, nothing is drawn.
+void BM_FortyItemsStillFrame(benchmark::State& state) {
+    BusyMenu menu;
+    auto& loop = runtime::clock::Loop::instance();
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    auto since = Clock::now();
+    for (auto _ : state) loop.nextFrame();
+    report(state, since, frameCopy, allocations - before);
+    state.counters["repainted_px"] = loop.lastRenderArea();
+    state.counters["listeners"] = double(menu.pollingWidgets());
+}
+BENCHMARK(BM_FortyItemsStillFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame in which one indicator's text changes: it is laid out and drawn again.
+void BM_FortyItemsOneIndicatorChanging(benchmark::State& state) {
+    BusyMenu menu;
+    auto& loop = runtime::clock::Loop::instance();
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    int64_t n = 0;
+    auto since = Clock::now();
+    for (auto _ : state) {
+        GameState::set("counter3", double(++n));
+        loop.nextFrame();
+    }
+    report(state, since, frameCopy, allocations - before);
+}
+BENCHMARK(BM_FortyItemsOneIndicatorChanging)->Unit(benchmark::kMicrosecond);
+
+// The runtime's own share of such a frame: the same number of frame listeners doing nothing
+// (the frame broadcast copies its list of listeners and each listener's own list).
+void BM_FrameDispatchOnly(benchmark::State& state) {
+    freshModule();
+    auto& loop = runtime::clock::Loop::instance();
+    std::vector<std::shared_ptr<runtime::display::Sprite>> listeners;
+    for (int64_t i = 0; i < state.range(0); i++) {
+        listeners.push_back(std::make_shared<runtime::display::Sprite>());
+        listeners.back()->addEventListener(runtime::events::Event::ENTER_FRAME, [](runtime::events::Event&) {});
+        loop.stage().addChild(listeners.back());
+    }
+    loop.nextFrame();
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    auto since = Clock::now();
+    for (auto _ : state) loop.nextFrame();
+    report(state, since, frameCopy, allocations - before);
+}
+BENCHMARK(BM_FrameDispatchOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+std::string sampleConfiguration() {
+    std::ifstream in(std::string(MW_SOURCE_DIR) + "/games/marshwell/config.xml");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// renderMenu("root") of the sample game; `shrink` turns text shrinking on; `withFrame` adds the
+// first frame that draws it (its shadows made).
+void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
+    freshModule();
+    engine::core::DataXML::setSource(sampleConfiguration());
+    for (pugi::xml_node v : engine::core::DataXML::presetGameVars().children("gameVar"))
+        GameState::set(v.attribute("varName").as_string(), engine::GameValue::fromConfig(v.attribute("varValue").as_string()));
+    if (shrink) GameState::set("skipTextResize", "false");
+    auto& loop = runtime::clock::Loop::instance();
+    auto manager = std::make_shared<MenuScreenManager>();
+    loop.stage().addChild(manager);
+    manager->renderMenu("root");
+    loop.nextFrame();
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    auto since = Clock::now();
+    for (auto _ : state) {
+        manager->renderMenu("root");
+        if (withFrame) loop.stage().render();
+    }
+    report(state, since, frameCopy, allocations - before);
+    state.counters["ms"] = std::chrono::duration<double, std::milli>(Clock::now() - since).count() / double(state.iterations());
+}
+void BM_RootBuild(benchmark::State& state) { rootBuild(state, false, false); }
+void BM_RootBuildShrinkingTexts(benchmark::State& state) { rootBuild(state, true, false); }
+void BM_RootBuildAndFirstFrame(benchmark::State& state) { rootBuild(state, false, true); }
+BENCHMARK(BM_RootBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootBuildShrinkingTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The runtime's lists of objects being removed go at exit before the loop does: its stage is
+    // emptied while they still exist.
+    runtime::clock::Loop::reset(true, W, H);
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "engine/menu/MenuScreen.h"
+
+#include "engine/core/ActionManager.h"
+#include "engine/menu/ElementReader.h"
+
+namespace engine::menu {
+
+MenuScreen::MenuScreen(pugi::xml_node element, std::shared_ptr<const pugi::xml_document> document)
+    : renderData_(element), document_(std::move(document)) {}
+
+MenuScreen::~MenuScreen() = default;
+
+void MenuScreen::run(std::string_view actionText) { core::ActionManager::doAction(actionText); }
+
+void MenuScreen::renderMenu() {
+    auto keep = selfPtr();
+    // 1
+    active_ = true;
+    // 2
+    if (!renderData_) return;
+    // 3
+    for (pugi::xml_node element : renderData_.children("item")) {
+        if (disposed_) return;
+        MenuItemPtr item = MenuItem::create(keep, element);
+        menuList_.push_back(item);
+        addChild(item);
+    }
+    // 4
+    if (disposed_) return;
+    if (ElementReader::has(renderData_, "onLoadAction")) run(ElementReader::text(renderData_, "onLoadAction"));
+    // 5
+    for (pugi::xml_node element : renderData_.children("timer")) {
+        if (disposed_) return;
+        timerList_.push_back(TimerItem::create(element));
+    }
+    // 6
+    for (pugi::xml_node element : renderData_.children("enterAction")) {
+        if (disposed_) return;
+        run(ElementReader::text(element, "action"));
+    }
+}
+
+void MenuScreen::dispose() {
+    if (disposed_) return;
+    auto keep = selfPtr();
+    // 1
+    disposed_ = true;
+    active_ = false;
+    // 3 and 4 happen even when an exit action fails, so nothing of the screen keeps running.
+    struct EndAfterExitActions {
+        MenuScreen& screen;
+        ~EndAfterExitActions() { screen.endTimersAndItems(); }
+    } end{*this};
+    // 2
+    for (pugi::xml_node element : renderData_.children("exitAction")) run(ElementReader::text(element, "action"));
+}
+
+void MenuScreen::endTimersAndItems() {
+    // 3
+    auto timers = std::move(timerList_);
+    timerList_.clear();
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it) (*it)->destroy();
+    // 4 (the items stay drawn; the owner removes or hides the screen)
+    auto items = std::move(menuList_);
+    menuList_.clear();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->dispose();
+}
+
+void MenuScreen::update() {
+    auto items = menuList_;
+    for (auto& item : items) {
+        if (disposed_) return;
+        if (ElementReader::text(item->myData(), "medium") != "bitmap") item->update();
+    }
+}
+
+bool MenuScreen::registerClick(double x, double y) {
+    auto keep = selfPtr();
+    auto items = menuList_;
+    bool taken = false;
+    for (auto& item : items) {
+        // An item's action may dispose this screen: its items then take no more clicks.
+        if (disposed_) break;
+        if (item->registerClick(x, y)) taken = true;
+    }
+    return taken;
+}
+
+std::vector<ImageExport> MenuScreen::exportPNGs() {
+    std::vector<ImageExport> out;
+    for (auto& item : menuList_)
+        for (auto& e : item->exportPNG()) out.push_back(std::move(e));
+    return out;
+}
+
+} // namespace engine::menu
