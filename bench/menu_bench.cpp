@@ -245,6 +245,10 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
     for (pugi::xml_node v : engine::core::DataXML::presetGameVars().children("gameVar"))
         GameState::set(v.attribute("varName").as_string(), engine::GameValue::fromConfig(v.attribute("varValue").as_string()));
     if (shrink) GameState::set("skipTextResize", "false");
+#ifdef MW_HAS_ASSET_LIBRARY
+    // The main menu's background, as big as the real one.
+    engine::core::AssetLibrary::registerBitmap("root.jpg", std::make_shared<runtime::bitmap::BitmapData>(W, H, false, 0xFFE0A060));
+#endif
     auto& loop = runtime::clock::Loop::instance();
     auto manager = std::make_shared<MenuScreenManager>();
     loop.stage().addChild(manager);
