@@ -5,8 +5,8 @@
 namespace runtime::core {
 namespace {
 std::vector<std::shared_ptr<void>>& pending() {
-    static std::vector<std::shared_ptr<void>> p;
-    return p;
+    static auto* p = new std::vector<std::shared_ptr<void>>();
+    return *p;
 }
 } // namespace
 

@@ -13,8 +13,9 @@ struct LogState {
     bool echo = false;
 };
 LogState& state() {
-    static LogState s;
-    return s;
+    // Never destroyed: destructors that run during static destruction may still log.
+    static auto* s = new LogState();
+    return *s;
 }
 } // namespace
 

@@ -8,12 +8,13 @@
 namespace runtime::display {
 namespace {
 std::vector<MovieClip*>& clips() {
-    static std::vector<MovieClip*> c;
-    return c;
+    // Never destroyed, like the dispatcher registry: clips may die during static destruction.
+    static auto* c = new std::vector<MovieClip*>();
+    return *c;
 }
 std::unordered_set<MovieClip*>& liveClips() {
-    static std::unordered_set<MovieClip*> s;
-    return s;
+    static auto* s = new std::unordered_set<MovieClip*>();
+    return *s;
 }
 } // namespace
 

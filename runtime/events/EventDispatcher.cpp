@@ -8,8 +8,10 @@
 namespace runtime::events {
 namespace {
 std::unordered_set<EventDispatcher*>& alive() {
-    static std::unordered_set<EventDispatcher*> s;
-    return s;
+    // Never destroyed: objects that outlive static destruction (the loop's stage) still
+    // unregister here on their way out.
+    static auto* s = new std::unordered_set<EventDispatcher*>();
+    return *s;
 }
 // Dispatchers in the order they started listening to a broadcast type.
 struct BroadcastList {
@@ -17,8 +19,8 @@ struct BroadcastList {
     std::vector<EventDispatcher*> members;
 };
 std::vector<BroadcastList>& broadcasts() {
-    static std::vector<BroadcastList> b;
-    return b;
+    static auto* b = new std::vector<BroadcastList>();
+    return *b;
 }
 bool isBroadcastType(const std::string& type) {
     return type == Event::ENTER_FRAME || type == Event::ACTIVATE || type == Event::DEACTIVATE;

@@ -20,8 +20,9 @@ struct DomainState {
     DomainId errorDomain = HOST_DOMAIN;
 };
 DomainState& st() {
-    static DomainState s;
-    return s;
+    // Never destroyed: objects that die during static destruction still ask for their domain.
+    static auto* s = new DomainState();
+    return *s;
 }
 } // namespace
 

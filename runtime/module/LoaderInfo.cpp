@@ -5,8 +5,8 @@
 namespace runtime::module {
 namespace {
 std::map<DomainId, std::shared_ptr<LoaderInfo>>& infos() {
-    static std::map<DomainId, std::shared_ptr<LoaderInfo>> m;
-    return m;
+    static auto* m = new std::map<DomainId, std::shared_ptr<LoaderInfo>>();
+    return *m;
 }
 } // namespace
 
