@@ -1,0 +1,179 @@
+// Sounds as data, their channels and the mixer's global volume, checked through the recording
+// backend; and one smoke test of the real SDL2_mixer backend on the dummy audio driver.
+#include "runtime/RuntimeFixture.h"
+#include "runtime/module/Domain.h"
+#include "runtime/sound/RecordingSoundBackend.h"
+#include "runtime/sound/SdlMixerBackend.h"
+#include "runtime/sound/Sound.h"
+#include "runtime/sound/SoundChannel.h"
+#include "runtime/sound/SoundDecoder.h"
+#include "runtime/sound/SoundMixer.h"
+#include "runtime/sound/WavBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace runtime::testing {
+
+using sound::RecordingSoundBackend;
+using sound::Sound;
+using sound::SoundDecoder;
+using sound::SoundMixer;
+
+namespace {
+sound::SoundPtr decoded(const std::string& bytes) {
+    std::string why;
+    auto s = SoundDecoder::decode(bytes.data(), bytes.size(), why);
+    EXPECT_TRUE(s) << why;
+    return s;
+}
+} // namespace
+
+struct DecodeCase {
+    const char* label;
+    double seconds;
+    int rate, channels;
+};
+
+class SoundDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(SoundDecodeTest, WavFilesDecodeToTheirSamples) {
+    const auto& c = GetParam();
+    auto s = decoded(wavBytes(c.seconds, c.rate, c.channels));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->sampleRate(), c.rate);
+    EXPECT_EQ(s->channels(), c.channels);
+    EXPECT_EQ(s->frames(), size_t(c.seconds * c.rate));
+    EXPECT_NEAR(s->length(), c.seconds * 1000, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SoundDecodeTest,
+                         ::testing::Values(DecodeCase{"stereo44k", 0.25, 44100, 2}, DecodeCase{"mono22k", 0.1, 22050, 1},
+                                           DecodeCase{"empty", 0, 44100, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SoundDecoderTest, BytesThatAreNoSoundAreRefusedWithAReason) {
+    const std::string wav = wavBytes(0.1);
+    for (const std::string& bad : {std::string(), std::string("hello, this is no sound at all"), wav.substr(0, 20),
+                                   std::string("FWS\x0a\x00\x00\x00", 8)}) {
+        std::string why;
+        EXPECT_EQ(SoundDecoder::decode(bad.data(), bad.size(), why), nullptr);
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+class SoundPlayTest : public RuntimeFixture {
+protected:
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        SoundMixer::reset();
+        SoundMixer::setBackend(backend);
+    }
+    void TearDown() override {
+        SoundMixer::reset();
+        RuntimeFixture::TearDown();
+    }
+    std::shared_ptr<RecordingSoundBackend> backend = std::make_shared<RecordingSoundBackend>();
+    sound::SoundPtr tone = decoded(wavBytes(0.5));
+};
+
+TEST_F(SoundPlayTest, PlayAsksTheBackendAndChannelsControlTheirPlaying) {
+    auto channel = tone->play(120, 3, 0.5);
+    ASSERT_TRUE(channel);
+    auto plays = backend->callsOf("play");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].sound, tone.get());
+    EXPECT_EQ(plays[0].startMs, 120);
+    EXPECT_EQ(plays[0].loops, 3);
+    EXPECT_EQ(plays[0].volume, 0.5);
+    EXPECT_TRUE(channel->isPlaying());
+    channel->setVolume(0.25);
+    EXPECT_EQ(backend->channel(channel->handle())->volume, 0.25);
+    channel->stop();
+    EXPECT_FALSE(channel->isPlaying());
+}
+
+TEST_F(SoundPlayTest, OddArgumentsAreBroughtIntoRange) {
+    struct Case {
+        double start;
+        int loops;
+        double volume;
+        double wantStart;
+        int wantLoops;
+        double wantVolume;
+    };
+    for (const Case& c : {Case{-5, 0, 2, 0, 1, 1}, Case{0, -3, -1, 0, 1, 0}, Case{0, 1, std::nan(""), 0, 1, 0}}) {
+        tone->play(c.start, c.loops, c.volume);
+        const auto& call = backend->calls.back();
+        EXPECT_EQ(call.startMs, c.wantStart);
+        EXPECT_EQ(call.loops, c.wantLoops);
+        EXPECT_EQ(call.volume, c.wantVolume);
+    }
+}
+
+TEST_F(SoundPlayTest, NoChannelFromThePlatformGivesNoChannelObject) {
+    backend->givesChannels = false;
+    EXPECT_EQ(tone->play(), nullptr);
+}
+
+TEST_F(SoundPlayTest, ADroppedChannelPlaysOnAndADroppedSoundStops) {
+    tone->play();
+    ASSERT_EQ(backend->playing(tone.get()).size(), 1u);
+    const Sound* raw = tone.get();
+    tone.reset();
+    EXPECT_TRUE(backend->playing(raw).empty());
+}
+
+TEST_F(SoundPlayTest, GlobalVolumeReachesTheBackendAndANewBackend) {
+    SoundMixer::setGlobalVolume(0);
+    EXPECT_EQ(backend->globalVolume, 0);
+    auto next = std::make_shared<RecordingSoundBackend>();
+    SoundMixer::setBackend(next);
+    EXPECT_EQ(next->globalVolume, 0);
+    SoundMixer::setGlobalVolume(7);
+    EXPECT_EQ(SoundMixer::globalVolume(), 1);
+}
+
+TEST_F(SoundPlayTest, UnloadingADomainStopsWhatItPlays) {
+    auto domain = module::Domain::create("sound test");
+    std::shared_ptr<sound::SoundChannel> fromModule;
+    {
+        module::Domain::Scope scope(domain);
+        fromModule = tone->play();
+    }
+    auto fromHost = tone->play();
+    module::Domain::unload(domain);
+    EXPECT_FALSE(fromModule->isPlaying());
+    EXPECT_TRUE(fromHost->isPlaying());
+}
+
+// The real mixer on SDL's dummy driver (the test environment sets SDL_AUDIODRIVER=dummy).
+TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
+    auto mixer = std::make_shared<sound::SdlMixerBackend>();
+    ASSERT_TRUE(mixer->open());
+    auto longTone = decoded(wavBytes(5));
+    auto shortTone = decoded(wavBytes(0.1, 22050, 1)); // converted to the device's format
+    const auto music = mixer->play(*longTone, 0, 1000000, 0, module::HOST_DOMAIN);
+    const auto effect = mixer->play(*shortTone, 0, 1, 1, module::HOST_DOMAIN);
+    const auto fromMiddle = mixer->play(*longTone, 2500, 1, 1, module::HOST_DOMAIN);
+    ASSERT_NE(music, sound::SoundBackend::NO_CHANNEL);
+    ASSERT_NE(effect, sound::SoundBackend::NO_CHANNEL);
+    ASSERT_NE(fromMiddle, sound::SoundBackend::NO_CHANNEL);
+    EXPECT_TRUE(mixer->isPlaying(music));
+    mixer->setVolume(music, 0.4);
+    mixer->setGlobalVolume(0);
+    EXPECT_TRUE(mixer->isPlaying(music));
+    // Past the end there is nothing to play.
+    EXPECT_EQ(mixer->play(*shortTone, 500, 1, 1, module::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
+    mixer->stop(music);
+    EXPECT_FALSE(mixer->isPlaying(music));
+    mixer->forget(*longTone);
+    EXPECT_FALSE(mixer->isPlaying(fromMiddle));
+    // Every channel busy: no channel.
+    std::vector<sound::SoundBackend::Handle> all;
+    for (int i = 0; i < sound::SdlMixerBackend::CHANNELS; ++i) all.push_back(mixer->play(*longTone, 0, 1, 1, module::HOST_DOMAIN));
+    EXPECT_EQ(mixer->play(*longTone, 0, 1, 1, module::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
+    mixer->stopDomain(module::HOST_DOMAIN);
+    for (auto h : all) EXPECT_FALSE(mixer->isPlaying(h));
+}
+
+} // namespace runtime::testing
