@@ -1,0 +1,32 @@
+#pragma once
+// The optional external asset list: a small document fetched from the address that the
+// configuration's `useExternalAssets` names, which sets game variables and queues pictures and
+// sounds for download. A list that cannot be fetched or read, or that names nothing to fetch,
+// counts as done, so that the loading screen does not wait for it forever.
+#include "engine/core/WebFetch.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::core {
+
+class ExternalAssetList {
+public:
+    // When `useExternalAssets` has the value "true": the loading waits for the downloads and
+    // the list at `xmlPath` is fetched.
+    static void startIfConfigured();
+    // The folder of `imageListLocation` (up to and including its last "/"), or "".
+    static std::string sourcePrefix();
+
+    static void reset();
+
+private:
+    static void arrived(const std::string& text);
+    static void failed(const std::string& reason);
+    static void countAsDone();
+
+    static inline std::string address_;
+    static inline std::shared_ptr<WebFetch> fetch_;
+};
+
+} // namespace engine::core
