@@ -6,6 +6,7 @@
 //  - the synchronous build of the sample game's "root" menu, as configured (its texts keep their
 //    size) and with text shrinking on, and with the first frame that draws it.
 #include "engine/GameState.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
 #include "engine/menu/MenuScreenManager.h"
@@ -15,10 +16,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
-#if __has_include("engine/core/AssetLibrary.h")
-#include "engine/core/AssetLibrary.h"
-#define MW_HAS_ASSET_LIBRARY 1
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -97,25 +94,12 @@ void report(benchmark::State& state, Clock::time_point since, double frameCopyBe
     state.counters["allocs"] = double(allocs) / double(state.iterations());
 }
 
-// The runtime's list of frame listeners is made at the first frame listener and goes at exit
-// before a loop made earlier, whose stage still takes its objects off it then: made first here.
-void frameListenersBeforeTheFirstLoop() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto d = std::make_shared<runtime::events::EventDispatcher>();
-    d->addEventListener(runtime::events::Event::ENTER_FRAME, [](runtime::events::Event&) {});
-}
-
 void freshModule() {
-    frameListenersBeforeTheFirstLoop();
     runtime::clock::Loop::reset(true, W, H);
     runtime::core::Log::reset();
     engine::core::ActionManager::reset();
     GameState::reset();
-#ifdef MW_HAS_ASSET_LIBRARY
     engine::core::AssetLibrary::reset();
-#endif
     // The stand-in action table takes every unregistered action (the hover sounds among them).
     engine::core::ActionManager::registerAction(engine::core::ActionManager::DEFAULT_HANDLER,
                                                 engine::core::ActionCallback::make(1, 1, [](const auto&) {}));
@@ -145,11 +129,9 @@ struct BusyMenu {
     BusyMenu() {
         freshModule();
         engine::core::DataXML::setSource(fortyItems());
-#ifdef MW_HAS_ASSET_LIBRARY
         for (int i = 0; i < 10; i++)
             engine::core::AssetLibrary::registerBitmap("picture" + std::to_string(i) + ".png",
                                                        std::make_shared<runtime::bitmap::BitmapData>(180, 90, false, 0xFF336699 + i));
-#endif
         for (int i = 0; i < 10; i++) GameState::set("counter" + std::to_string(i), 1000 + i);
         auto& loop = runtime::clock::Loop::instance();
         manager = std::make_shared<MenuScreenManager>();
@@ -245,10 +227,8 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
     for (pugi::xml_node v : engine::core::DataXML::presetGameVars().children("gameVar"))
         GameState::set(v.attribute("varName").as_string(), engine::GameValue::fromConfig(v.attribute("varValue").as_string()));
     if (shrink) GameState::set("skipTextResize", "false");
-#ifdef MW_HAS_ASSET_LIBRARY
     // The main menu's background, as big as the real one.
     engine::core::AssetLibrary::registerBitmap("root.jpg", std::make_shared<runtime::bitmap::BitmapData>(W, H, false, 0xFFE0A060));
-#endif
     auto& loop = runtime::clock::Loop::instance();
     auto manager = std::make_shared<MenuScreenManager>();
     loop.stage().addChild(manager);

@@ -24,7 +24,6 @@ class MenuFixture : public engine::test::CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        listenToFramesOnceBeforeTheFirstLoop();
         runtime::clock::Loop::reset();
         ExternalAPIManager::reset();
         StatsManager::reset();
@@ -100,17 +99,6 @@ protected:
     }
 
 private:
-    // The runtime's list of frame listeners is made at the first frame listener and goes at exit
-    // before a loop made earlier, whose stage then still takes its objects off it. Making it
-    // before the first loop of the process keeps the order of their ends right.
-    static void listenToFramesOnceBeforeTheFirstLoop() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        auto d = std::make_shared<runtime::events::EventDispatcher>();
-        d->addEventListener(runtime::events::Event::ENTER_FRAME, [](runtime::events::Event&) {});
-    }
-
     std::vector<std::shared_ptr<MenuScreenManager>> managers_;
 };
 
