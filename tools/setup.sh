@@ -7,7 +7,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev
-  libpugixml-dev libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libcpp-httplib-dev libsndfile1-dev
+  libpugixml-dev libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libcpp-httplib-dev libsndfile1-dev libzstd-dev
   xvfb xauth xdotool imagemagick xdg-utils
   fonts-dejavu-core fonts-liberation2
 )

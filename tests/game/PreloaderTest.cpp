@@ -2,6 +2,8 @@
 // order, loading progress, each skip mode, the hand-over, host detection and fitting.
 #include "StartupFixture.h"
 
+#include "engine/SoundManager.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "game/Main.h"
@@ -11,6 +13,7 @@ namespace game::test {
 using engine::GameState;
 using engine::GameValue;
 using engine::core::ActionManager;
+using engine::core::AssetLibrary;
 using runtime::clock::Loop;
 
 // An external interface that writes every event it receives to the log, so that the events
@@ -38,7 +41,9 @@ const std::string PRELOADER_MENU = "<menu id=\"preloader\"><enterAction action=\
 
 TEST_F(StartupFixture, CreationPreparesStateAndWaitsForTheStage) {
     Preloader& p = start(document(apiBased()), false);
-    EXPECT_TRUE(logHasInOrder({"**PRELOADER INIT ** ", "InitPreloaderAssets: created (assets are not built yet)"}));
+    EXPECT_TRUE(logHasInOrder({"**PRELOADER INIT ** "}));
+    EXPECT_NE(AssetLibrary::getBitmap("preloader.jpg"), nullptr);
+    EXPECT_NE(AssetLibrary::getMovieClip("plLogo.swf"), nullptr);
     EXPECT_EQ(p.numChildren(), 2u);
     EXPECT_EQ(p.getChildAt(0), p.baseLayer());
     EXPECT_EQ(p.getChildAt(1), p.overlayLayer());
@@ -104,12 +109,12 @@ TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EXPECT_EQ(text("preloaderMenu"), "gone"); // disposed at the hand-over
     EXPECT_TRUE(logHasInOrder({
         "recorded event initGame \"\"",
-        "InitMainAssets: created (assets are not built yet)",
-        "SoundManager: created (sound is not built yet)",
         "recorded event gameDoneLoading \"undefined\"",
         "DifferenceGame: created (play is not built yet)",
         "DifferenceGame.ini: play is not built yet",
     }));
+    EXPECT_NE(AssetLibrary::getDataArray("images"), nullptr);
+    EXPECT_NE(engine::SoundManager::REFERENCE, nullptr);
     ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);
     EXPECT_EQ(engine::DifferenceGame::REFERENCE->alpha(), 0);
     Loop::instance().advance(1100);
@@ -200,8 +205,8 @@ TEST_F(StartupFixture, ContinueAsADomainActionStartsAfterTheMenusAreDrawn) {
     Preloader& p = start(document(apiBased(), actions + PRELOADER_MENU));
     ASSERT_NE(p.mainObject(), nullptr);
     EXPECT_EQ(text("preloaderMenu"), "gone"); // shown, then disposed at the hand-over
-    EXPECT_TRUE(logHasInOrder({"assetsReady",
-                               "InitMainAssets: created (assets are not built yet)"}));
+    EXPECT_TRUE(logHasInOrder({"assetsReady"}));
+    EXPECT_NE(AssetLibrary::getDataArray("images"), nullptr);
 }
 
 TEST_F(StartupFixture, FrameRateComesFromAGameVariable) {
@@ -290,11 +295,12 @@ TEST_F(StartupFixture, ActivationChangesDoNothingUnlessMobileApp) {
     start(document("<skipPreloader autoSkip=\"true\"/>"));
     Loop::instance().nextFrame();
     runtime::core::Log::clear();
+    ASSERT_NE(engine::SoundManager::REFERENCE, nullptr);
     stage().activationChanged(false);
-    EXPECT_FALSE(runtime::core::Log::contains("SoundManager.suspendAudio: sound is not built yet"));
+    EXPECT_FALSE(engine::SoundManager::REFERENCE->audioSuspended);
     GameState::set("mobileApp", GameValue::fromConfig("false"));
     stage().activationChanged(false);
-    EXPECT_TRUE(runtime::core::Log::contains("SoundManager.suspendAudio: sound is not built yet"));
+    EXPECT_TRUE(engine::SoundManager::REFERENCE->audioSuspended);
     EXPECT_EQ(stage().frameRate(), 1);
     stage().activationChanged(true);
     EXPECT_EQ(stage().frameRate(), GameState::getNumber("orgFrameRate"));

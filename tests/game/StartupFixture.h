@@ -6,6 +6,7 @@
 #include "engine/GameState.h"
 #include "engine/StatsManager.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "game/Preloader.h"
 #include "runtime/clock/Loop.h"
@@ -37,6 +38,7 @@ protected:
         engine::ExternalAPIManager::reset();
         engine::StatsManager::reset();
         engine::DifferenceGame::reset();
+        engine::core::AssetLibrary::reset();
     }
 
     // A configuration with this game's start-up elements; `config` and `extra` are put in.

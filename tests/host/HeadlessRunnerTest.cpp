@@ -76,17 +76,14 @@ TEST_F(HeadlessRunnerTest, StartsTheModuleContinuesAndDumpsItsState) {
 
     std::string log = read("log.txt");
     size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
-           loaded = log.find("gameIsLoaded:"), main = log.find("InitMainAssets: created"),
-           game = log.find("DifferenceGame.ini");
+           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame.ini");
     ASSERT_NE(init, std::string::npos);
     ASSERT_NE(ready, std::string::npos);
     ASSERT_NE(loaded, std::string::npos);
-    ASSERT_NE(main, std::string::npos);
     ASSERT_NE(game, std::string::npos);
     EXPECT_LT(init, ready);
     EXPECT_LT(ready, loaded);
-    EXPECT_LT(loaded, main);
-    EXPECT_LT(main, game);
+    EXPECT_LT(loaded, game);
 
     std::ifstream png(dir_ / "loading.png", std::ios::binary);
     char sig[8] = {};
