@@ -80,7 +80,19 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadFile(const std::string& path, st
         error = "cannot read module file " + path + ": " + std::strerror(errno);
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a module with its embedded assets is tens of megabytes.
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        error = "cannot read module file " + path + ": its size is unknown";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read module file " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
     char real[PATH_MAX];
     std::string abs = realpath(path.c_str(), real) ? real : path;
     return loadBytes(bytes, "file://" + abs, error);
