@@ -23,14 +23,15 @@ void sendToSubtree(DisplayObject& o, const char* type, const std::function<void(
 }
 // Removals whose events are running, and objects whose leaving of the stage is being
 // announced: a listener of those events that removes the object (again) must not start the
-// same events over. Both are empty between removals.
+// same events over. Both are empty between removals, and never destroyed: the loop's stage
+// may be emptied during static destruction.
 std::vector<const DisplayObject*>& removing() {
-    static std::vector<const DisplayObject*> r;
-    return r;
+    static auto* r = new std::vector<const DisplayObject*>();
+    return *r;
 }
 std::vector<const DisplayObject*>& leavingStage() {
-    static std::vector<const DisplayObject*> l;
-    return l;
+    static auto* l = new std::vector<const DisplayObject*>();
+    return *l;
 }
 bool listed(const std::vector<const DisplayObject*>& list, const DisplayObject* o) {
     return std::find(list.begin(), list.end(), o) != list.end();
