@@ -3,6 +3,7 @@
 #include "runtime/core/Guard.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 
 namespace runtime::events {
@@ -33,6 +34,37 @@ std::vector<EventDispatcher*>* broadcastMembers(const std::string& type, bool cr
     return &broadcasts().back().members;
 }
 ListenerId nextId = 1;
+
+// Snapshots of listener lists, reused from event to event so that dispatching allocates
+// nothing once the buffers have grown. Nested dispatches take the next level; a deque keeps
+// the outer levels in place while a new one is added.
+template <class T>
+class ScratchLists {
+public:
+    class Lease {
+    public:
+        Lease(ScratchLists& owner, std::vector<T>& list) : owner_(owner), list_(list) {}
+        ~Lease() {
+            list_.clear();
+            owner_.depth_--;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& list() { return list_; }
+
+    private:
+        ScratchLists& owner_;
+        std::vector<T>& list_;
+    };
+    Lease take() {
+        if (depth_ == levels_.size()) levels_.emplace_back();
+        return Lease(*this, levels_[depth_++]);
+    }
+
+private:
+    std::deque<std::vector<T>> levels_;
+    size_t depth_ = 0;
+};
 } // namespace
 
 EventDispatcher::EventDispatcher() {
@@ -101,7 +133,10 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 }
 
 void EventDispatcher::callListeners(Event& event, bool capturePhase) {
-    std::vector<std::shared_ptr<Entry>> snapshot;
+    // Never destroyed: dispatches may still run during static destruction.
+    static auto* scratch = new ScratchLists<std::shared_ptr<Entry>>();
+    auto lease = scratch->take();
+    auto& snapshot = lease.list();
     for (auto& e : entries_)
         if (e->type == event.type() && e->capture == capturePhase) snapshot.push_back(e);
     if (snapshot.empty()) return;
@@ -147,7 +182,10 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 void EventDispatcher::broadcast(const std::string& type) {
     auto* members = broadcastMembers(type, false);
     if (!members || members->empty()) return;
-    std::vector<EventDispatcher*> snapshot = *members;
+    static auto* scratch = new ScratchLists<EventDispatcher*>();
+    auto lease = scratch->take();
+    auto& snapshot = lease.list();
+    snapshot.assign(members->begin(), members->end());
     for (auto* d : snapshot) {
         if (!alive().count(d)) continue;
         auto keep = d->weak_from_this().lock();
