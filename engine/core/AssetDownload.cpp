@@ -24,6 +24,8 @@ void AssetDownload::fetch(const std::string& address, std::function<void(const s
         if (!self) return;
         if (!outcome.ok) self->fail(outcome.error);
         else received(outcome.body);
+    }, [weak](double loaded, double total) {
+        if (auto self = weak.lock()) self->progress(loaded, total);
     });
 }
 

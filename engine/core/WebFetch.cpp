@@ -32,7 +32,7 @@ WebFetch::WebFetch(Done done) : done_(std::move(done)) {}
 
 WebFetch::~WebFetch() { cancel(); }
 
-std::shared_ptr<WebFetch> WebFetch::start(const std::string& url, Done done) {
+std::shared_ptr<WebFetch> WebFetch::start(const std::string& url, Done done, Progress progress) {
     std::shared_ptr<WebFetch> fetch(new WebFetch(std::move(done)));
     fetch->startFrame_ = runtime::clock::Loop::instance().frameCount();
     if (!isWebAddress(url)) {
@@ -44,6 +44,10 @@ std::shared_ptr<WebFetch> WebFetch::start(const std::string& url, Done done) {
     request.timeoutMs = timeoutMs();
     request.connectTimeoutMs = std::min(CONNECT_TIMEOUT_MS, timeoutMs());
     std::weak_ptr<WebFetch> weak = fetch;
+    if (progress)
+        request.onProgress = [weak, progress = std::move(progress)](double loaded, double total) {
+            if (auto self = weak.lock(); self && self->done_) progress(loaded, total);
+        };
     fetch->request_ = runtime::net::WebClient::instance().send(std::move(request), [weak](const runtime::net::WebResponse& r) {
         auto self = weak.lock();
         if (!self) return;

@@ -21,12 +21,14 @@ public:
         std::string error; // why it failed; empty when ok
     };
     using Done = std::function<void(const Outcome&)>;
+    // Bytes so far and in all (0 while unknown), as the transfer moves on.
+    using Progress = std::function<void(double loaded, double total)>;
 
     static constexpr long DEFAULT_TIMEOUT_MS = 30000;
     static constexpr long CONNECT_TIMEOUT_MS = 5000;
 
     // Starts fetching `url`; `done` runs once on a later frame unless the fetch is dropped first.
-    static std::shared_ptr<WebFetch> start(const std::string& url, Done done);
+    static std::shared_ptr<WebFetch> start(const std::string& url, Done done, Progress progress = nullptr);
     void cancel();
 
     // "http://..." or "https://..." (the scheme in any case).

@@ -13,6 +13,8 @@ struct WebClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     Done done;
+    std::function<void(double, double)> progress;
+    double reported = -1;
     module::DomainId domain = module::HOST_DOMAIN;
     size_t maxBytes = 0;
     WebResponse response;
@@ -69,6 +71,7 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->done = std::move(done);
+    t->progress = std::move(request.onProgress);
     t->domain = module::Domain::current();
     t->maxBytes = request.maxResponseBytes;
     t->easy = curl_easy_init();
@@ -130,6 +133,7 @@ void WebClient::pump() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(multi, &running);
+    reportProgress();
     std::vector<std::unique_ptr<Transfer>> ended;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
@@ -150,6 +154,32 @@ void WebClient::pump() {
         transfers_.erase(it);
     }
     finish(std::move(ended));
+}
+
+void WebClient::reportProgress() {
+    struct Step {
+        RequestId id;
+        double loaded, total;
+    };
+    std::vector<Step> steps;
+    for (auto& t : transfers_) {
+        if (!t->progress) continue;
+        curl_off_t loaded = 0, total = -1;
+        curl_easy_getinfo(t->easy, CURLINFO_SIZE_DOWNLOAD_T, &loaded);
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (double(loaded) == t->reported) continue;
+        t->reported = double(loaded);
+        steps.push_back({t->id, double(loaded), total > 0 ? double(total) : 0.0});
+    }
+    // A progress callback may cancel transfers: each step looks its transfer up again.
+    for (const Step& step : steps) {
+        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == step.id; });
+        if (it == transfers_.end() || !module::Domain::isAlive((*it)->domain)) continue;
+        auto progress = (*it)->progress;
+        module::Domain::Scope scope((*it)->domain);
+        core::guarded("web request progress", [&] { progress(step.loaded, step.total); });
+        clock::Loop::endOfEvent();
+    }
 }
 
 void WebClient::finish(std::vector<std::unique_ptr<Transfer>> ended) {

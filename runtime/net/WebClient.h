@@ -22,6 +22,9 @@ struct WebRequest {
     long timeoutMs = 15000;
     long connectTimeoutMs = 5000;
     size_t maxResponseBytes = size_t(64) << 20;
+    // Bytes of the answer's body so far and in all (0 while unknown); runs on the loop's
+    // thread while the transfer moves on, in the sender's domain, only when the count changed.
+    std::function<void(double loaded, double total)> onProgress;
 };
 
 struct WebResponse {
@@ -59,6 +62,7 @@ private:
     struct Transfer;
     void cancelDomain(module::DomainId domain);
     void finish(std::vector<std::unique_ptr<Transfer>> ended);
+    void reportProgress();
 
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;

@@ -40,6 +40,19 @@ public:
             changed_.notify_all();
             changed_.wait(lock, [this] { return !holding_; });
             res.status = status_;
+            if (splitAt_ > 0 && splitAt_ < answer_.size()) {
+                // The first part goes out at once, the rest only after release().
+                std::string body = answer_;
+                size_t split = splitAt_;
+                res.set_content_provider(body.size(), "application/octet-stream",
+                                         [this, body, split](size_t offset, size_t, httplib::DataSink& sink) {
+                                             if (offset < split) return sink.write(body.data() + offset, split - offset);
+                                             std::unique_lock wait(mutex_);
+                                             changed_.wait(wait, [this] { return !midBodyHold_; });
+                                             return sink.write(body.data() + offset, body.size() - offset);
+                                         });
+                return;
+            }
             res.set_content(answer_, "application/json");
         };
         // One request per connection: stopping never waits for an idle client connection.
@@ -72,6 +85,12 @@ public:
         status_ = status;
         answer_ = std::move(body);
     }
+    // Sends the answer's first `bytes` and holds the rest until release().
+    void splitAnswerAt(size_t bytes) {
+        std::lock_guard lock(mutex_);
+        splitAt_ = bytes;
+        midBodyHold_ = true;
+    }
     void hold() {
         std::lock_guard lock(mutex_);
         holding_ = true;
@@ -79,6 +98,7 @@ public:
     void release() {
         std::lock_guard lock(mutex_);
         holding_ = false;
+        midBodyHold_ = false;
         changed_.notify_all();
     }
 
@@ -105,6 +125,8 @@ private:
     int status_ = 200;
     std::string answer_ = "{}";
     bool holding_ = false;
+    size_t splitAt_ = 0;
+    bool midBodyHold_ = false;
 };
 
 // Turns the loop (its turn hooks move the transfers on) and waits for network activity in

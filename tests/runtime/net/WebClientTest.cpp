@@ -39,6 +39,25 @@ protected:
     std::optional<WebResponse> last_;
 };
 
+TEST_F(WebClientTest, ProgressReportsTheBodyBytesAsTheyArriveBeforeTheAnswer) {
+    std::string body(4000, 'x');
+    server_.answerWith(200, body);
+    server_.splitAnswerAt(1000);
+    std::vector<std::pair<double, double>> steps;
+    WebRequest r;
+    r.url = server_.url("/big");
+    r.onProgress = [&](double loaded, double total) { steps.emplace_back(loaded, total); };
+    send(r);
+    ASSERT_TRUE(turnUntil([&] { return !steps.empty() && steps.back().first == 1000; }));
+    EXPECT_EQ(steps.back().second, 4000);
+    EXPECT_EQ(answers_, 0);
+    server_.release();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(steps.back().first, 4000);
+    EXPECT_EQ(last_->body.size(), 4000u);
+    for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(steps[i].first, steps[i - 1].first);
+}
+
 TEST_F(WebClientTest, APostArrivesWithItsHeadersAndBodyAndTheAnswerComesBack) {
     server_.answerWith(201, R"({"ok":true})");
     WebRequest r;
