@@ -8,6 +8,8 @@
 #include "runtime/filters/ShadowPass.h"
 #include "runtime/text/TextField.h"
 
+#include "bench/support/FrameFloor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -48,14 +50,7 @@ struct Scene {
     }
 };
 
-void BM_FrameCopy(benchmark::State& state) {
-    std::vector<unsigned char> a(size_t(W) * H * 4, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
+using bench::BM_FrameCopy;
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
 // The content changed: the shadow is made again and the button's area repainted.

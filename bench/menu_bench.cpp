@@ -30,8 +30,11 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/FrameFloor.h"
 
 using bench::allocations;
+using bench::measureFrameCopy;
+using bench::report;
 
 namespace {
 
@@ -39,30 +42,6 @@ using Clock = std::chrono::steady_clock;
 using engine::GameState;
 using engine::menu::MenuScreenManager;
 constexpr int W = 1024, H = 600;
-
-// F now: the median of a few batches of frame copies.
-double measureFrameCopy() {
-    static std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
-    std::vector<double> runs;
-    for (int k = 0; k < 9; k++) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < 20; i++) {
-            std::memcpy(b.data(), a.data(), a.size() * 4);
-            benchmark::ClobberMemory();
-        }
-        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() / 20);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-void report(benchmark::State& state, Clock::time_point since, double frameCopyBefore, uint64_t allocs) {
-    double perIteration = std::chrono::duration<double>(Clock::now() - since).count() / double(state.iterations());
-    double frameCopy = (frameCopyBefore + measureFrameCopy()) / 2;
-    state.counters["F_us"] = frameCopy * 1e6;
-    state.counters["xF"] = perIteration / frameCopy;
-    state.counters["allocs"] = double(allocs) / double(state.iterations());
-}
 
 void freshModule() {
     runtime::clock::Loop::reset(true, W, H);
@@ -119,17 +98,7 @@ struct BusyMenu {
     }
 };
 
-void BM_memcpyFrame(benchmark::State& state) {
-    std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, since, frameCopy, allocations - before);
-}
+void BM_memcpyFrame(benchmark::State& state) { bench::frameCopyRow(state, allocations); }
 BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame of the still menu: every widget polls, nothing is drawn.

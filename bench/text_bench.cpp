@@ -4,6 +4,8 @@
 #include "runtime/display/Renderer.h"
 #include "runtime/text/TextField.h"
 
+#include "bench/support/FrameFloor.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -55,14 +57,7 @@ struct Frame {
     }
 };
 
-void BM_FrameCopy(benchmark::State& state) {
-    std::vector<unsigned char> a(size_t(W) * H * 4, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-}
+using bench::BM_FrameCopy;
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_TenLinesKeptLayouts(benchmark::State& state) {

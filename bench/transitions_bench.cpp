@@ -21,8 +21,12 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/FrameFloor.h"
 
 using bench::allocations;
+using bench::measureFrameCopy;
+using bench::report;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -50,44 +54,6 @@ BitmapDataPtr picture(uint32_t seed) {
     return bd;
 }
 
-// F now: the median of a few batches of frame copies. The machine is shared and noisy, so
-// every benchmark measures F just before and after itself and uses the mean.
-double measureFrameCopy() {
-    static std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
-    std::vector<double> runs;
-    for (int k = 0; k < 9; k++) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 20; i++) {
-            std::memcpy(b.data(), a.data(), a.size() * 4);
-            benchmark::ClobberMemory();
-        }
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 20);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
-using Clock = std::chrono::steady_clock;
-
-void report(benchmark::State& state, Clock::time_point since, double frameCopyBefore, uint64_t allocs) {
-    double perFrame = std::chrono::duration<double>(Clock::now() - since).count() / double(state.iterations());
-    double frameCopy = (frameCopyBefore + measureFrameCopy()) / 2;
-    state.counters["F_us"] = frameCopy * 1e6;
-    state.counters["xF"] = perFrame / frameCopy;
-    state.counters["allocs"] = double(allocs) / double(state.iterations());
-}
-
-void BM_memcpyFrame(benchmark::State& state) {
-    std::vector<uint32_t> a(size_t(W) * H, 1), b(size_t(W) * H, 2);
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    report(state, since, frameCopy, allocations - before);
-}
 
 // Plays `name` with a transition time of 1 s and measures frames at the time fraction `t`.
 void frameAt(benchmark::State& state, const char* name, double t) {
@@ -150,6 +116,7 @@ void BM_flipPlane_t02(benchmark::State& s) { frameAt(s, "flipPlane", 0.2); }
 void BM_pageTurn(benchmark::State& s) { frameAt(s, "pageTurn", 0.5); }
 void BM_pageTurnV(benchmark::State& s) { frameAt(s, "pageTurnV", 0.5); }
 
+void BM_memcpyFrame(benchmark::State& state) { bench::frameCopyRow(state, allocations); }
 BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_crossFade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fadeToBlack)->Unit(benchmark::kMicrosecond);
