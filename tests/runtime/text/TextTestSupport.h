@@ -1,9 +1,7 @@
 #pragma once
 // Helpers of the text tests: a fresh loop and stage per test, fields with a given look, what
 // font a field drew with, and the stage's pixels.
-#include "runtime/clock/Loop.h"
-#include "runtime/core/Log.h"
-#include "runtime/display/Stage.h"
+#include "runtime/RuntimeFixture.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
 
@@ -17,26 +15,16 @@
 
 namespace runtime::testing {
 
-class TextFixture : public ::testing::Test {
+// The runtime fixture, with the font registry reset after each test as well.
+class TextFixture : public RuntimeFixture {
 protected:
-    void SetUp() override {
-        core::Log::reset();
-        clock::Loop::reset();
-    }
     void TearDown() override {
-        clock::Loop::reset();
+        RuntimeFixture::TearDown();
         text::FontRegistry::reset();
     }
 
-    display::Stage& stage() { return clock::Loop::instance().stage(); }
-
     // The stage's pixel as 0xRRGGBB (the stage is opaque).
-    uint32_t stageRgb(int x, int y) {
-        cairo_surface_t* s = stage().surface();
-        cairo_surface_flush(s);
-        const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s));
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
+    uint32_t stageRgb(int x, int y) { return stagePixel(x, y) & 0xFFFFFF; }
 };
 
 // Channel `shift` (16 red, 8 green, 0 blue) of a 0xRRGGBB value.
