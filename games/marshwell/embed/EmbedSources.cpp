@@ -1,5 +1,7 @@
 #include "EmbedSources.h"
 
+#include "FileText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -14,19 +16,6 @@ namespace games::marshwell::embed {
 namespace fs = std::filesystem;
 
 namespace {
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeIfChanged(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    if (fs::exists(path, ec) && readFile(path) == text) return;
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error(path.string() + ": cannot be written");
-}
 std::string symbolOf(const fs::path& index) {
     std::string s = "mw_embedded_";
     for (char c : index.stem().string()) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -1,5 +1,6 @@
 #include "PartConverter.h"
 
+#include "FileText.h"
 #include "PngPixels.h"
 
 #include <zstd.h>
@@ -15,11 +16,6 @@ namespace games::marshwell::embed {
 namespace fs = std::filesystem;
 
 namespace {
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 std::string compress(const std::vector<uint32_t>& pixels, const std::string& what) {
     const size_t rawSize = pixels.size() * 4;
     std::string out(ZSTD_compressBound(rawSize), '\0');
