@@ -149,9 +149,7 @@ void Loop::runFrame() {
         core::guarded("frame hook", h.fn);
         endOfEvent();
     }
-    geom::Rect r = stage_->render();
-    lastRenderRect_ = r;
-    lastRenderArea_ = r.width * r.height;
+    lastRenderRect_ = stage_->render();
 }
 
 void Loop::runDueTasks(double upTo) {

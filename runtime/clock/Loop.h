@@ -59,7 +59,7 @@ public:
     double nextFrameTime() const;
     uint64_t frameCount() const { return frames_; }
     // The area the last frame repainted (empty when nothing changed).
-    double lastRenderArea() const { return lastRenderArea_; }
+    double lastRenderArea() const { return lastRenderRect_.width * lastRenderRect_.height; }
     // The stage rectangle the last frame repainted (empty when nothing changed); the window
     // redraws only that part.
     geom::Rect lastRenderRect() const { return lastRenderRect_; }
@@ -102,7 +102,6 @@ private:
     double frameBase_ = 0, lastFrameAt_ = 0, baseRate_ = 0;
     uint64_t framesSinceBase_ = 0;
     uint64_t frames_ = 0;
-    double lastRenderArea_ = 0;
     geom::Rect lastRenderRect_;
 };
 
