@@ -4,6 +4,7 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Utility.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "engine/playerUnique/InitPreloaderAssets.h"
 #include "game/ModuleClasses.h"
@@ -13,7 +14,6 @@
 #include "runtime/net/PageViewBeacon.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace game {
 
@@ -23,6 +23,7 @@ using engine::core::ActionCallback;
 using engine::core::ActionManager;
 using engine::core::DataXML;
 using engine::core::NumberText;
+using engine::core::Utility;
 using runtime::core::Log;
 namespace ev = runtime::events;
 
@@ -36,15 +37,6 @@ const pugi::xml_document& emptyDocument() {
 }
 bool switchOn(const char* element, const char* attribute = "enabled") {
     return std::string(DataXML::getConfig(element).attribute(attribute).as_string()) == "true";
-}
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string piece;
-    std::istringstream in(text);
-    while (std::getline(in, piece, sep)) parts.push_back(piece);
-    if (!text.empty() && text.back() == sep) parts.emplace_back();
-    if (text.empty()) parts.emplace_back();
-    return parts;
 }
 double numberOf(const pugi::xml_node& node, const char* attribute) {
     return NumberText::parse(node.attribute(attribute).as_string());
@@ -136,9 +128,9 @@ void Preloader::arriveOnStage() {
 void Preloader::calculateHosts() {
     auto* stage = this->stage();
     if (!stage) return;
-    std::vector<std::string> pieces = split(stage->ownerURL(), '/');
+    std::vector<std::string> pieces = Utility::split(stage->ownerURL(), '/');
     if (pieces.size() < 3) return;
-    std::vector<std::string> labels = split(pieces[2], '.');
+    std::vector<std::string> labels = Utility::split(pieces[2], '.');
     std::string host = labels.size() > 1 ? labels[labels.size() - 2] + "." + labels.back() : labels.front();
     host = host.substr(0, host.find(':'));
     GameState::set("host", host);
@@ -148,7 +140,7 @@ void Preloader::runDomainActions() {
     std::string host = GameState::getText("host");
     bool hostSet = !GameState::get("host").isNoValue() && !GameState::get("host").isAbsent();
     for (pugi::xml_node d : DataXML::xml().child("difGame").child("domainActions").children("domainAction")) {
-        for (const std::string& piece : split(d.attribute("domain").as_string(), ',')) {
+        for (const std::string& piece : Utility::split(d.attribute("domain").as_string(), ',')) {
             if (hostSet && piece == host) {
                 ActionManager::doAction(d.attribute("action").as_string());
                 break;
@@ -163,7 +155,7 @@ void Preloader::drawMenus() {
     baseLayer_->addChild(menuManager_);
     menuManager_->renderMenu("preloader");
     pugi::xml_node overlay = DataXML::getConfig("overlayMenu");
-    if (overlay && std::string(overlay.attribute("enabled").as_string()) == "true") {
+    if (switchOn("overlayMenu")) {
         overlayMenuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
         overlayLayer_->addChild(overlayMenuManager_);
         overlayMenuManager_->renderMenu(overlay.attribute("startingMenu").as_string());
@@ -207,7 +199,7 @@ void Preloader::completeLoading() {
         GameState::set("gameReady", "false");
     } else if (mode == "domainBased") {
         GameValue host = GameState::get("host");
-        for (const std::string& piece : split(skip.attribute("skipOnDomains").as_string(), ','))
+        for (const std::string& piece : Utility::split(skip.attribute("skipOnDomains").as_string(), ','))
             if (!host.isAbsent() && !host.isNoValue() && host.isText(piece)) {
                 startup();
                 break;

@@ -28,16 +28,6 @@ std::string describeAccepted(const ActionCallback& cb) {
     return std::to_string(cb.minArgs) + " to " + std::to_string(cb.maxArgs) + " arguments";
 }
 
-std::vector<std::string> splitAtCommas(std::string_view text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        parts.emplace_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) return parts;
-        start = comma + 1;
-    }
-}
 
 } // namespace
 
@@ -81,7 +71,7 @@ void ActionManager::doAction(std::string_view actionText) {
 
 void ActionManager::runPiece(std::string_view piece) {
     const std::string replaced = Utility::replaceText(piece);
-    std::vector<std::string> parts = splitAtCommas(replaced);
+    std::vector<std::string> parts = Utility::split(replaced, ',');
     const std::string name = std::move(parts.front());
     parts.erase(parts.begin());
 

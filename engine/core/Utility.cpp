@@ -50,6 +50,17 @@ double evaluate(std::string_view text, size_t level) {
 
 } // namespace
 
+std::vector<std::string> Utility::split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        parts.emplace_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
 std::string Utility::replaceText(std::string_view input) {
     std::string text(input);
     for (int pass = 0;; ++pass) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::core {
 
@@ -18,6 +19,9 @@ public:
     // Evaluates "/", "*", "+", "-" (binding in that order, loosest first, each grouping to the
     // right; an empty side is 0); the parts are read as numbers, no number gives NaN.
     static double resolveMathString(std::string_view text);
+    // The pieces between separators: n separators give n + 1 pieces, empty ones included (the
+    // empty text is one empty piece). Nothing is trimmed.
+    static std::vector<std::string> split(std::string_view text, char separator);
 
     // Bounds for texts whose replacement would never finish (a value that leads back to its own
     // placeholder): the text reached so far is kept.

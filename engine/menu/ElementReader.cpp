@@ -1,6 +1,7 @@
 #include "engine/menu/ElementReader.h"
 
 #include "engine/core/NumberText.h"
+#include "engine/core/Utility.h"
 
 #include <cmath>
 #include <sstream>
@@ -25,16 +26,7 @@ uint32_t ElementReader::color(std::string_view text) {
     return uint32_t(int64_t(std::fmod(std::trunc(v), 4294967296.0))) & 0xFFFFFF;
 }
 
-std::vector<std::string> ElementReader::list(std::string_view text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t comma = text.find(',', start);
-        out.emplace_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos) return out;
-        start = comma + 1;
-    }
-}
+std::vector<std::string> ElementReader::list(std::string_view text) { return core::Utility::split(text, ','); }
 
 std::string ElementReader::print(const pugi::xml_node& node) {
     std::ostringstream out;

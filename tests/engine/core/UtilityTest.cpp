@@ -43,6 +43,16 @@ TEST_F(UtilityTest, replaceTextFillsPlaceholdersFromTheGameState) {
     }
 }
 
+TEST_F(UtilityTest, splitKeepsEveryPieceBetweenSeparators) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(Utility::split("", ','), Pieces({""}));
+    EXPECT_EQ(Utility::split("a", ','), Pieces({"a"}));
+    EXPECT_EQ(Utility::split("a,,b", ','), Pieces({"a", "", "b"}));
+    EXPECT_EQ(Utility::split(",a,", ','), Pieces({"", "a", ""}));
+    EXPECT_EQ(Utility::split("x.com, y.com", ','), Pieces({"x.com", " y.com"}));
+    EXPECT_EQ(Utility::split("file:///a", '/'), Pieces({"file:", "", "", "a"}));
+}
+
 TEST_F(UtilityTest, replaceTextExpandsPlaceholdersInsideValues) {
     GameState::set("gameName", "marshwell");
     GameState::set("host", "example.org");
