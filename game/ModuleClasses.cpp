@@ -10,8 +10,8 @@ runtime::display::DisplayObjectPtr make() {
     return std::make_shared<T>();
 }
 const ModuleClass CLASSES[] = {
-    {"Preloader", &make<Preloader>},
-    {"Main", &make<Main>},
+    {"Preloader", &make<Preloader>, nullptr},
+    {"Main", &make<Main>, nullptr},
 };
 } // namespace
 
@@ -22,7 +22,7 @@ const ModuleClass* ModuleClasses::all(size_t& count) {
 
 runtime::display::DisplayObjectPtr ModuleClasses::create(const std::string& name) {
     for (auto& c : CLASSES)
-        if (name == c.name) return c.create();
+        if (c.create && name == c.name) return c.create();
     return nullptr;
 }
 
