@@ -2,6 +2,7 @@
 
 #include "game/Main.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPIEntryPoints.h"
 
 namespace game {
 namespace {
@@ -12,6 +13,7 @@ runtime::display::DisplayObjectPtr make() {
 const ModuleClass CLASSES[] = {
     {"Preloader", &make<Preloader>, nullptr},
     {"Main", &make<Main>, nullptr},
+    {PLGAMEAPI_QUALIFIED_NAME, nullptr, gameapi::PLGameAPIEntryPoints::table()},
 };
 } // namespace
 

@@ -95,7 +95,7 @@ void Preloader::arriveOnStage() {
     if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
     // 11
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
-    externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
+    externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this, *this));
     // 12
     externalAPI_->doAction("initGame", "");
     // 13

@@ -9,6 +9,7 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPI.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -39,6 +40,7 @@ protected:
         engine::StatsManager::reset();
         engine::DifferenceGame::reset();
         engine::core::AssetLibrary::reset();
+        gameapi::PLGameAPI::reset();
     }
 
     // A configuration with this game's start-up elements; `config` and `extra` are put in.
