@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     const std::string& displayState() const { return displayState_; }
     void setDisplayState(const std::string& state);
     void fullScreenChanged(bool fullScreen);
+    // The part of the stage shown on the whole screen in full screen (none: all of it).
+    const std::optional<Rect>& fullScreenSourceRect() const { return fullScreenSourceRect_; }
+    void setFullScreenSourceRect(std::optional<Rect> r) { fullScreenSourceRect_ = r; }
     using FullScreenHandler = std::function<bool(bool wantFullScreen)>;
     void setFullScreenHandler(FullScreenHandler h) { fullScreenHandler_ = std::move(h); }
     // Tests: make every setting throw, as a sandboxed environment does.
@@ -97,6 +101,7 @@ private:
     uint32_t color_ = 0xFFFFFF;
     bool refuseSettings_ = false;
     FullScreenHandler fullScreenHandler_;
+    std::optional<Rect> fullScreenSourceRect_;
     cairo_surface_t* surface_ = nullptr;
     cairo_region_t* damage_ = nullptr;
     std::vector<std::weak_ptr<events::EventDispatcher>> damaged_;

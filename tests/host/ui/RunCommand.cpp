@@ -1,4 +1,4 @@
-#include "Command.h"
+#include "RunCommand.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
