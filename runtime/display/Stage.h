@@ -83,8 +83,9 @@ public:
     void addDamage(const Rect& r);
     void queueDamaged(DisplayObject* o);
     bool hasDamage() const;
-    // Drops the stage's references to objects that are gone. A module's objects carry their
-    // reference counts in the module's code, so this must run before that code is released.
+    // Drops the stage's references to objects that are gone or belong to an unloaded module. A
+    // module's objects carry their reference counts in the module's code, so this must run
+    // before that code is released.
     void forgetExpired();
 
 protected:

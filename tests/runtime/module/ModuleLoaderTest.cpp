@@ -155,6 +155,25 @@ TEST_F(ModuleLoaderTest, UnloadStopsEverythingAndTakesAllTheModuleMadeOffTheStag
     stage().render();
 }
 
+TEST_F(ModuleLoaderTest, RootKeptByAModuleStaticLeavesTheStageNothingOfItsOwnAfterRelease) {
+    auto m = load();
+    ASSERT_TRUE(m);
+    stage().addChild(m->root());
+    stage().mouseMove(50, 50);
+    stage().setFocus(m->root());
+    m->root()->setX(5); // queued for repainting
+    statics(*m).keepLastRoot();
+    m->unload();
+    m.reset();
+    // The root dies with the module's code: nothing of the stage may point at it then.
+    loop().advance(0);
+    EXPECT_EQ(ModuleLoader::pendingReleases(), 0u);
+    stage().mouseMove(60, 60);
+    stage().keyDown(events::Keyboard::SPACE, ' ');
+    stage().render();
+    clock::Loop::reset();
+}
+
 TEST_F(ModuleLoaderTest, UnloadInsideTheModulesOwnEventIsSafe) {
     TestModuleProbe probe{};
     auto m = load();
