@@ -5,6 +5,7 @@
 #include "host/gamewrapper/AppContext.h"
 #include "host/gamewrapper/BuildSettings.h"
 #include "host/gamewrapper/GameWrapper.h"
+#include "host/gamewrapper/Main.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Log.h"
@@ -33,6 +34,7 @@ class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override { freshLoop(1024, 600); }
     void TearDown() override {
+        Main::reset();
         runtime::clock::Loop::reset();
         runtime::core::Deferred::drain();
         runtime::net::AnalyticsClient::reset();
