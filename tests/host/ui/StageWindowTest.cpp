@@ -3,7 +3,7 @@
 #include "host/ui/StageWindow.h"
 
 #include "RunCommand.h"
-#include "XvfbServer.h"
+#include "TestDisplay.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -44,16 +44,8 @@ constexpr Pixel RED{255, 0, 0}, WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
 class StageWindowTest : public ::testing::Test {
 protected:
-    // One server and one GTK for the whole program: GTK opens its display once. The server
-    // stops when the program ends (GTK's own display close warns about its internals).
-    static void SetUpTestSuite() {
-        if (server_ || !test::XvfbServer::installed()) return;
-        static std::unique_ptr<test::XvfbServer> server;
-        server = std::make_unique<test::XvfbServer>(1280, 800);
-        server_ = server.get();
-        setenv("DISPLAY", server_->display().c_str(), 1);
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK cannot open " << server_->display();
-    }
+    // One server and one GTK for the whole program: GTK opens its display once.
+    static void SetUpTestSuite() { server_ = test::TestDisplay::get(); }
 
     void SetUp() override {
         if (!server_) GTEST_SKIP() << "Xvfb is not installed";
