@@ -5,6 +5,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/display/Stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -59,7 +60,9 @@ StageWindow::StageWindow(std::string title, int width, int height) : placementRu
     g_signal_connect(area_, "key-release-event", G_CALLBACK(onKey), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
-    tickId_ = gtk_widget_add_tick_callback(area_, onTick, this, nullptr);
+    // A timer for the loop's next due work rather than the frame clock's every tick: a still
+    // stage then wakes the program only at its own frame rate.
+    scheduleTurn();
     focus_ = std::make_unique<ApplicationFocus>([this](bool active) {
         deliver(active ? "activate" : "deactivate", [&](Stage& s) { s.activationChanged(active); });
     });
@@ -76,7 +79,7 @@ StageWindow::StageWindow(std::string title, int width, int height) : placementRu
 StageWindow::~StageWindow() {
     if (auto stage = stage_.lock()) stage->setFullScreenHandler(nullptr);
     focus_.reset();
-    gtk_widget_remove_tick_callback(area_, tickId_);
+    if (turnId_) g_source_remove(turnId_);
     gtk_widget_destroy(window_);
     if (pattern_) cairo_pattern_destroy(pattern_);
     if (handCursor_) g_object_unref(handCursor_);
@@ -128,14 +131,24 @@ void StageWindow::deliver(const char* what, F&& f) {
 
 // ---- frames and drawing ----
 
-gboolean StageWindow::onTick(GtkWidget*, GdkFrameClock*, gpointer p) {
-    return guardedCallback("window frame tick", G_SOURCE_CONTINUE, [&]() -> gboolean {
-        auto* self = static_cast<StageWindow*>(p);
+void StageWindow::scheduleTurn() {
+    Loop& loop = Loop::instance();
+    double now = loop.now();
+    double next = std::min(loop.nextFrameTime(), loop.nextTaskTime());
+    if (loop.hasTurnHooks()) next = std::min(next, now + TURN_HOOK_POLL_MS);
+    double wait = std::clamp(next - now, 0.0, MAX_TURN_WAIT_MS);
+    turnId_ = g_timeout_add(guint(std::ceil(wait)), &StageWindow::onTurn, this);
+}
+
+gboolean StageWindow::onTurn(gpointer p) {
+    auto* self = static_cast<StageWindow*>(p);
+    self->turnId_ = 0;
+    guardedCallback("window turn", G_SOURCE_REMOVE, [&]() -> gboolean {
         Loop& loop = Loop::instance();
         uint64_t frames = loop.frameCount();
         loop.turn();
         auto stage = self->stage_.lock();
-        if (!stage || loop.stagePtr() != stage) return G_SOURCE_CONTINUE;
+        if (!stage || loop.stagePtr() != stage) return G_SOURCE_REMOVE;
         if (stage->stageWidth() != self->drawnStageWidth_ || stage->stageHeight() != self->drawnStageHeight_) {
             self->drawnStageWidth_ = stage->stageWidth();
             self->drawnStageHeight_ = stage->stageHeight();
@@ -145,8 +158,10 @@ gboolean StageWindow::onTick(GtkWidget*, GdkFrameClock*, gpointer p) {
         }
         // What lies under a still pointer may have changed during the frame.
         self->updateCursor();
-        return G_SOURCE_CONTINUE;
+        return G_SOURCE_REMOVE;
     });
+    self->scheduleTurn();
+    return G_SOURCE_REMOVE;
 }
 
 void StageWindow::queueStageRect(const runtime::geom::Rect& stageRect) {

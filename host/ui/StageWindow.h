@@ -1,8 +1,9 @@
 #pragma once
 // The host's top-level window: a drawing area (inside an overlay, so other widgets such as a
-// web view can lie over it) that shows the stage's surface, turns the loop on every frame-clock
-// tick, and hands pointer, touch, key, full-screen changes and the application's focus to the
-// stage. Every GTK callback ends its own event when something in it fails.
+// web view can lie over it) that shows the stage's surface, turns the loop when it has work due
+// (its next frame or timer; often while transfers are polled), and hands pointer, touch, key,
+// full-screen changes and the application's focus to the stage. Every GTK callback ends its own
+// event when something in it fails.
 #include "host/ui/ApplicationFocus.h"
 #include "host/ui/StagePlacement.h"
 
@@ -41,8 +42,13 @@ public:
 
     static int runMainLoop();
 
+    // The longest the loop waits between turns (work posted from other threads waits for a
+    // turn), and how often turn hooks get one.
+    static constexpr double MAX_TURN_WAIT_MS = 50;
+    static constexpr double TURN_HOOK_POLL_MS = 5;
+
 private:
-    static gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer self);
+    static gboolean onTurn(gpointer self);
     static gboolean onDraw(GtkWidget*, cairo_t*, gpointer self);
     static gboolean onButton(GtkWidget*, GdkEventButton*, gpointer self);
     static gboolean onMotion(GtkWidget*, GdkEventMotion*, gpointer self);
@@ -57,12 +63,14 @@ private:
     runtime::geom::Point toStage(double areaX, double areaY) const;
     void queueStageRect(const runtime::geom::Rect& stageRect);
     void updateCursor();
+    // Sets the timer of the loop's next turn.
+    void scheduleTurn();
 
     std::weak_ptr<runtime::display::Stage> stage_;
     GtkWidget* window_ = nullptr;
     GtkWidget* overlay_ = nullptr;
     GtkWidget* area_ = nullptr;
-    guint tickId_ = 0;
+    guint turnId_ = 0;
     std::unique_ptr<ApplicationFocus> focus_;
     std::function<void()> quit_;
     PlacementRule placementRule_;

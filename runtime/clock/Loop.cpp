@@ -85,6 +85,8 @@ void Loop::frameDone(double now) {
     }
 }
 
+double Loop::nextTaskTime() const { return tasks_.empty() ? INFINITY : tasks_.front().at; }
+
 TaskId Loop::schedule(double atMs, std::function<void()> fn) {
     // Ids are never reused, not even by a later loop: a timer left over from before a reset
     // must not cancel a task of the new loop.

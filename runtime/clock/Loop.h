@@ -60,6 +60,10 @@ public:
     // When the next frame is due (one interval of the current frame rate after the last frame
     // when the rate changed since).
     double nextFrameTime() const;
+    // When the earliest timer is due (infinity when none is).
+    double nextTaskTime() const;
+    // Whether turn hooks (polling of transfers, helper processes) want turns of their own.
+    bool hasTurnHooks() const { return !turnHooks_.empty(); }
     uint64_t frameCount() const { return frames_; }
     // The area the last frame repainted (empty when nothing changed).
     double lastRenderArea() const { return lastRenderRect_.width * lastRenderRect_.height; }

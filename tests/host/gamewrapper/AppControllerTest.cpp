@@ -132,6 +132,8 @@ TEST_F(AppControllerTest, RequestsThatChangeNothingInTheController) {
 TEST_F(AppControllerTest, MoreGamesPageIsShownOnTopAndItsCloseTellsTheGame) {
     gameAction(controller->gameWrapper(), "send plRequestShowMoreGames");
     ASSERT_NE(controller->moreGamesShim(), nullptr);
+    // Made during the game's call, it is the host's: it does not go when the game unloads.
+    EXPECT_EQ(controller->moreGamesShim()->domain(), runtime::module::HOST_DOMAIN);
     EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1).get(), controller->moreGamesShim());
     EXPECT_TRUE(runtime::core::Log::contains("MoreGamesShim: the more-games page https://www.pellory-games.example/selector/nook/index.html is not "
                                                   "built yet; nothing is shown"));
