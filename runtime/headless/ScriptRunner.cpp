@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/MouseEvent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -92,7 +93,8 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
     if (cmd == "wait") {
         double ms;
         if (!(in >> ms) || ms < 0) return error = "wait needs a number of milliseconds", false;
-        loop.advance(ms);
+        // In steps, so that a stop asked for meanwhile ends even a long wait.
+        for (double left = ms; left > 0 && !stopRequested(); left -= WAIT_STEP_MS) loop.advance(std::min(left, WAIT_STEP_MS));
     } else if (cmd == "click") {
         if (!readPoint(in, x, y)) return error = "click needs X Y", false;
         input([&] { stage.mouseMove(x, y); });

@@ -36,6 +36,9 @@ public:
     // Key code of a script key name, 0 when unknown.
     static uint32_t keyCode(const std::string& name);
 
+    // A wait moves the clock in steps of this, checking for a stop between them.
+    static constexpr double WAIT_STEP_MS = 1000;
+
 private:
     bool runLine(const std::string& line, std::string& error, bool& quit);
     bool stopRequested() const { return target_.stopRequested && target_.stopRequested(); }

@@ -11,6 +11,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -112,6 +115,33 @@ TEST_F(HeadlessRunnerTest, TheGamesQuitRequestEndsTheRunLikeQuit) {
     EXPECT_FALSE(fs::exists(dir_ / "never.json"));
     EXPECT_NE(err.find("host: Game Quit."), std::string::npos) << err;
     EXPECT_NE(err.find("host: shutting down game"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessRunnerTest, SigtermEndsEvenALongWaitThroughTheQuitSequence) {
+    // A wait far longer than any test runs.
+    std::ofstream(dir_ / "script.txt") << "wait 1e15\nstate never.json\n";
+    std::string cmd = "cd '" + dir_.string() + "' && { MW_LOG=1 '" + host_.string() +
+                      "' --headless --script script.txt --data-dir data 2> stderr.txt & echo $! > pid.txt; wait $!; "
+                      "echo $? > status.txt; }";
+    std::thread run([&] { std::system(cmd.c_str()); });
+    pid_t pid = 0;
+    bool started = false;
+    for (int i = 0; i < 400 && !started; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (!pid && !read("pid.txt").empty()) pid = std::stoi(read("pid.txt"));
+        started = read("stderr.txt").find("host: Game API Ready:") != std::string::npos;
+    }
+    // Once the game has started, ask the host to end (and end it anyway when it did not start).
+    if (pid) ::kill(pid, started ? SIGTERM : SIGKILL);
+    run.join();
+    ASSERT_TRUE(started) << read("stderr.txt");
+    EXPECT_EQ(read("status.txt"), "0\n");
+    std::string err = read("stderr.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "never.json"));
+    size_t shutting = err.find("host: shutting down game"), quitting = err.find("on container message:plwGameQuitting/0");
+    ASSERT_NE(shutting, std::string::npos) << err;
+    ASSERT_NE(quitting, std::string::npos) << err;
+    EXPECT_LT(shutting, quitting);
 }
 
 TEST_F(HeadlessRunnerTest, HelpPrintsEveryOptionAndExitsZero) {
