@@ -22,6 +22,7 @@ using gameapi::PLGameAPI;
 using gameapi::events::PLGameEvent;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -59,14 +60,6 @@ protected:
         auto api = PLGameAPI::create(stage(), "pellory.test");
         api->addEventListener(PLGameEvent::CONTAINER_READY, recorder());
         return *api;
-    }
-    static std::string errorOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "no error";
     }
 
     std::vector<std::string> journal;
@@ -138,7 +131,7 @@ TEST_P(PLGameAPICommandTest, EachOperationSendsItsCommandWithItsArguments) {
     // Before the host is ready, the same operation fails.
     PLGameAPI::reset();
     PLGameAPI& fresh = created();
-    EXPECT_EQ(errorOf([&] { GetParam().call(fresh); }), NOT_READY);
+    EXPECT_THAT([&] { GetParam().call(fresh); }, ThrowsMessage<std::runtime_error>(NOT_READY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,16 +162,18 @@ TEST_F(PLGameAPITest, StatTypeIsCheckedBeforeTheHostsReadiness) {
     PLGameAPI& api = created();
     const std::string invalid = "Invalid stat type.  Valid types are PLGameAPI.STAT_TYPE_MIN, PLGameAPI.STAT_TYPE_MAX, "
                                 "PLGameAPI.STAT_TYPE_REPLACE";
-    EXPECT_EQ(errorOf([&] { api.submitStat("s", 1, true, "MAX"); }), invalid);
-    EXPECT_EQ(errorOf([&] { api.submitStat("s", 1, true, "min"); }), NOT_READY);
+    EXPECT_THAT([&] { api.submitStat("s", 1, true, "MAX"); }, ThrowsMessage<std::runtime_error>(invalid));
+    EXPECT_THAT([&] { api.submitStat("s", 1, true, "min"); }, ThrowsMessage<std::runtime_error>(NOT_READY));
 }
 
 TEST_F(PLGameAPITest, ErrorsOfCreationAndOfAMissingInstance) {
-    EXPECT_EQ(errorOf([] { PLGameAPI::getInstance(); }), NOT_INITIALISED);
-    EXPECT_EQ(errorOf([] { PLGameAPI::Class::gameReady(); }), NOT_INITIALISED);
-    EXPECT_EQ(errorOf([this] { PLGameAPI api(stage(), "x"); }), "Initialize PLGameAPI with PLGameAPI.create(Stage,gameId).");
+    EXPECT_THAT([] { PLGameAPI::getInstance(); }, ThrowsMessage<std::runtime_error>(NOT_INITIALISED));
+    EXPECT_THAT([] { PLGameAPI::Class::gameReady(); }, ThrowsMessage<std::runtime_error>(NOT_INITIALISED));
+    EXPECT_THAT([this] { PLGameAPI api(stage(), "x"); },
+                ThrowsMessage<std::runtime_error>("Initialize PLGameAPI with PLGameAPI.create(Stage,gameId)."));
     created();
-    EXPECT_EQ(errorOf([this] { PLGameAPI::create(stage(), "again"); }), "PLGameAPI Already Initialized.");
+    EXPECT_THAT([this] { PLGameAPI::create(stage(), "again"); },
+                ThrowsMessage<std::runtime_error>("PLGameAPI Already Initialized."));
     EXPECT_EQ(PLGameAPI::getInstance().stage(), stage());
     EXPECT_EQ(PLGameAPI::getInstance().gameId(), "pellory.test");
 }
@@ -188,7 +183,7 @@ TEST_F(PLGameAPITest, ErrorOfTheHostsCallbackPassesThroughToTheSender) {
     PLGameAPI::containerReady([](const std::string&, const std::string&, const Arguments&) {
         throw std::runtime_error("host broke");
     });
-    EXPECT_EQ(errorOf([&] { api.requestPause(); }), "host broke");
+    EXPECT_THAT([&] { api.requestPause(); }, ThrowsMessage<std::runtime_error>("host broke"));
 }
 
 TEST_F(PLGameAPITest, ListenerRecordsAndTheirRemoval) {
@@ -223,11 +218,13 @@ TEST_F(PLGameAPITest, DisposeRemovesEveryListenerAndTheInstance) {
     PLGameAPI::dispose();
     EXPECT_TRUE(alive.expired());
     PLGameAPI::dispose(); // a second one does nothing
-    EXPECT_EQ(errorOf([] { PLGameAPI::Class::requestQuit(); }), NOT_INITIALISED);
-    EXPECT_EQ(errorOf([] { PLGameAPI::Class::addEventListener("x", nullptr); }), NOT_INITIALISED);
+    EXPECT_THAT([] { PLGameAPI::Class::requestQuit(); }, ThrowsMessage<std::runtime_error>(NOT_INITIALISED));
+    EXPECT_THAT([] { PLGameAPI::Class::addEventListener("x", nullptr); },
+                ThrowsMessage<std::runtime_error>(NOT_INITIALISED));
     // The five notifications now fail; other texts are ignored. The flags stay.
-    EXPECT_EQ(errorOf([] { PLGameAPI::onContainerMessage("plwGameResumed", {}); }), NOT_INITIALISED);
-    EXPECT_EQ(errorOf([] { PLGameAPI::onContainerMessage("plwNothing", {}); }), "no error");
+    EXPECT_THAT([] { PLGameAPI::onContainerMessage("plwGameResumed", {}); },
+                ThrowsMessage<std::runtime_error>(NOT_INITIALISED));
+    EXPECT_NO_THROW(PLGameAPI::onContainerMessage("plwNothing", {}));
     EXPECT_TRUE(PLGameAPI::gameReadyFlag());
     EXPECT_TRUE(PLGameAPI::containerReadyFlag());
     // A new instance can be made, but its gameReady does nothing any more.
@@ -281,7 +278,7 @@ TEST_F(PLGameAPITest, EntryPointsCarryValuesAndErrorsAcrossTheCBoundary) {
                                                "plShowAd pellory.test NaN 2.5"));
     // A failure of the host's callback is an error in the game.
     hostSide.fail = true;
-    EXPECT_EQ(errorOf([&] { api.requestQuit(); }), "the host refused");
+    EXPECT_THAT([&] { api.requestQuit(); }, ThrowsMessage<std::runtime_error>("the host refused"));
     // A failure inside the game is a result with its text for the host.
     ASSERT_EQ(entry->dispose(&error), RT_OK);
     RtValue none{};

@@ -21,6 +21,7 @@ using gameapi::PLGameAPI;
 using runtime::clock::Loop;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -61,14 +62,6 @@ protected:
                 line += " " + (a.isNumber() && std::isnan(a.toNumber()) ? std::string("NaN") : a.toText());
             commands.push_back(line);
         });
-    }
-    static std::string errorOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "no error";
     }
 
     std::shared_ptr<runtime::display::Sprite> root;
@@ -177,9 +170,10 @@ TEST_F(ExternalTabletAPITest, EventsBecomeHostCommands) {
 TEST_F(ExternalTabletAPITest, BeforeTheHostIsReadyRequestsFailAndTheScoreIsNotSent) {
     auto& api = make();
     for (const char* name : {"moreGames", "showAd", "openAppPurchasePage", "removeAd", "showNextAd", "quitGame"})
-        EXPECT_EQ(errorOf([&] { api.doAction(name, {"undefined"}); }), "API not ready; wait for PLGameEvent.CONTAINER_READY.")
+        EXPECT_THAT([&] { api.doAction(name, {"undefined"}); },
+                    ThrowsMessage<std::runtime_error>("API not ready; wait for PLGameEvent.CONTAINER_READY."))
             << name;
-    EXPECT_EQ(errorOf([&] { api.doAction("autoSubmitScore", {"quitAndSubmit"}); }), "no error");
+    EXPECT_NO_THROW(api.doAction("autoSubmitScore", {"quitAndSubmit"}));
     // Through the manager an error ends the action that raised the event.
     ExternalAPIManager manager(root.get());
     manager.addAPI(adapter);
