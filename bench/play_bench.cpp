@@ -23,7 +23,7 @@ using namespace engine;
 using runtime::bitmap::BitmapData;
 using runtime::bitmap::BitmapDataPtr;
 
-// The game screen's answer to a miss, without the not-yet-built screen's log line.
+// The game screen's answer to a miss, counted (the bare game screen: no layers, timers or players).
 class QuietScreen : public GameInterface {
 public:
     int misses = 0;

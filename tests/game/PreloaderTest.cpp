@@ -110,9 +110,11 @@ TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EXPECT_TRUE(logHasInOrder({
         "recorded event initGame \"\"",
         "recorded event gameDoneLoading \"undefined\"",
-        "DifferenceGame: created (play is not built yet)",
-        "DifferenceGame.ini: play is not built yet",
+        "DifferenceGame: the first menu is \"root\"",
     }));
+    ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);
+    EXPECT_EQ(engine::DifferenceGame::REFERENCE->menuScreenManager->currentMenuName(), "root");
+    EXPECT_NE(engine::GameInterface::REFERENCE, nullptr);
     EXPECT_NE(AssetLibrary::getDataArray("images"), nullptr);
     EXPECT_NE(engine::SoundManager::REFERENCE, nullptr);
     ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);

@@ -2,6 +2,7 @@
 // Base of the start-up tests: a fresh loop and stage on the manual clock, empty module stores,
 // and a configuration document made for each test.
 #include "engine/DifferenceGame.h"
+#include "engine/DifferenceSceneUserInput.h"
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
 #include "engine/StatsManager.h"
@@ -38,6 +39,9 @@ protected:
         engine::ExternalAPIManager::reset();
         engine::StatsManager::reset();
         engine::DifferenceGame::reset();
+        engine::GameInterface::reset();
+        engine::ActionManagerPellory::reset();
+        engine::DifferenceSceneUserInput::reset();
         engine::core::AssetLibrary::reset();
     }
 

@@ -114,6 +114,7 @@ TEST_F(MenuHarnessTest, EveryButtonOfRootShowsItsHoverLookAndRaisesItsActions) {
     } expected[] = {{"Play", {"mouseOverSound", "buttonClickSound", "showMenu,chooseLevel"}},
                     {"Credits", {"mouseOverSound", "buttonClickSound", "showCredits"}},
                     {"More Games", {"mouseOverSound", "buttonClickSound", "externalAPICall,moreGames"}},
+                    {"Quit", {"mouseOverSound", "buttonClickSound", "externalAPICall,quitGame"}},
                     {"Music: on", {"mouseOverSound", "toggleMusic", "buttonClickSound"}},
                     {"Sounds: on", {"mouseOverSound", "toggleSounds", "buttonClickSound"}}};
     const uint32_t rollover = ElementReader::color(GameState::getText("rolloverTextColor"));

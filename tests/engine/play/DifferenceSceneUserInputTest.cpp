@@ -30,7 +30,7 @@ protected:
     Point at(double x, double y) const { return input->localToGlobal({x, y}); }
     static XY crosshair(const std::shared_ptr<runtime::display::Shape>& c) { return {c->x(), c->y()}; }
     void coverWithMenu(bool visible) {
-        game = std::make_shared<DifferenceGame>(nullptr);
+        game = std::make_shared<DifferenceGame>(nullptr, nullptr);
         game->menuScreenManager = std::make_shared<menu::MenuScreenManager>();
         game->menuScreenManager->setVisible(visible);
     }
