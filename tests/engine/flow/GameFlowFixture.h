@@ -28,6 +28,7 @@
 #include "runtime/storage/TempFolder.h"
 #include "runtime/tween/Tween.h"
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,13 +36,16 @@
 
 namespace engine::test {
 
-// Writes every event it receives to the log: "event NAME ARG ...".
+// Writes every event it receives to the log: "event NAME ARG ...", an award element as
+// "<award TYPE>".
 class EventLog : public externalAPIs::ExternalAPIBase {
 public:
     EventLog() : ExternalAPIBase(nullptr) {}
     void doAction(const std::string& name, const std::vector<externalAPIs::EventArgument>& args) override {
         std::string line = "event " + name;
-        for (const auto& a : args) line += " " + a.describe();
+        for (const auto& a : args)
+            line += a.isElement() ? " <" + std::string(a.element().name()) + " " + a.element().attribute("type").value() + ">"
+                                  : " " + a.describe();
         runtime::core::Log::write(line);
     }
 };
@@ -93,8 +97,10 @@ protected:
     }
 
     // Three scenes; scenes 1 and 2 both carry the name "b" (so "b" means scene 2). `scene0`
-    // and `config` go into the first imageSet element and into `config`; `extra` after the menus.
-    static std::string document(const std::string& scene0 = "", const std::string& config = "",
+    // goes into the first imageSet element, `config` into `config` (the time bonus of the
+    // sample game unless given), `extra` after the menus, `interface` into the menu "interface".
+    static constexpr const char* TIME_BONUS = "<timeBonus active=\"true\" time=\"120\" max=\"60\"/>";
+    static std::string document(const std::string& scene0 = "", const std::string& config = TIME_BONUS,
                                 const std::string& extra = "", const std::string& interface = "") {
         auto scene = [](const char* attributes) {
             std::ostringstream xml;
@@ -103,8 +109,7 @@ protected:
             xml << "</imageSet>";
             return xml.str();
         };
-        return "<difGame><config><gameName name=\"flow test\"/><timeBonus active=\"true\" time=\"120\" max=\"60\"/>" +
-               config + "</config><gameVars/>" +
+        return "<difGame><config><gameName name=\"flow test\"/>" + config + "</config><gameVars/>" +
                "<menu id=\"root\"/><menu id=\"credits\" transitionTime=\"2\"/><menu id=\"won\"/>"
                "<menu id=\"optionsFromGame\"/><menu id=\"interface\" sceneX=\"10\" sceneY=\"10\" sceneWidth=\"202\" "
                "sceneHeight=\"100\" " +
@@ -149,8 +154,11 @@ protected:
         stats_ = std::make_unique<StatsManager>(main_.get());
         stats_->startSession();
         for (const char* name : {"music", "foundObject", "missedClick", "sceneAdvance", "gameWin", "startGame", "hintShake",
-                                 "hintReveal", "voice"})
-            core::AssetLibrary::registerSoundAsset(name, std::make_shared<runtime::sound::Sound>(std::vector<int16_t>(441), 44100, 1));
+                                 "hintReveal", "voice"}) {
+            auto sound = std::make_shared<runtime::sound::Sound>(std::vector<int16_t>(441), 44100, 1);
+            core::AssetLibrary::registerSoundAsset(name, sound);
+            tracks_[name] = sound.get();
+        }
         sound_ = std::make_unique<SoundManager>();
         if (before) before();
         game_ = std::make_shared<DifferenceGame>(main_.get(), sound_.get());
@@ -169,7 +177,7 @@ protected:
         runtime::core::Log::clear();
         runtime::clock::Loop::reset();
     }
-    DifferenceGame& startThreeScenes(const std::string& scene0 = "", const std::string& config = "") {
+    DifferenceGame& startThreeScenes(const std::string& scene0 = "", const std::string& config = TIME_BONUS) {
         registerPictures();
         return start(document(scene0, config));
     }
@@ -247,6 +255,14 @@ protected:
         return out;
     }
 
+    // How often the sound backend was asked to start the sound of that name.
+    size_t starts(const char* name) const {
+        size_t n = 0;
+        for (const auto& c : sounds->callsOf("play")) n += c.sound == tracks_.at(name);
+        return n;
+    }
+
+    std::map<std::string, const runtime::sound::Sound*> tracks_;
     runtime::testing::TempFolder records_;
     std::shared_ptr<runtime::net::RecordingUrlOpener> opener_;
     std::unique_ptr<ExternalAPIManager> apis_;

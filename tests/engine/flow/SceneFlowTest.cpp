@@ -455,7 +455,7 @@ TEST_F(SceneFlowTest, WithoutSceneTransitionsScenesChangeAtOnce) {
 
 TEST_F(SceneFlowTest, TheSceneTransitionCoversAScaledSceneArea) {
     registerPictures();
-    start(document("", "", "", "scaleX=\"0.5\" scaleY=\"0.75\""));
+    start(document("", TIME_BONUS, "", "scaleX=\"0.5\" scaleY=\"0.75\""));
     bus("startGame");
     settle();
     direct("showNextScene");
