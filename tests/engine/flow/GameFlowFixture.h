@@ -58,8 +58,12 @@ protected:
     static constexpr int PATCH = 10;
     static constexpr int PATCH_AT[2][2] = {{10, 10}, {50, 50}};
 
+    // The stage has the game's design size.
+    static constexpr int STAGE_WIDTH = 400, STAGE_HEIGHT = 300;
+
     void SetUp() override {
         AssetsFixture::SetUp();
+        runtime::clock::Loop::reset(true, STAGE_WIDTH, STAGE_HEIGHT);
         resetPlay();
         runtime::storage::RecordFolder::useForTests(records_.path());
         opener_ = std::make_shared<runtime::net::RecordingUrlOpener>();
@@ -98,7 +102,8 @@ protected:
 
     // Three scenes; scenes 1 and 2 both carry the name "b" (so "b" means scene 2). `scene0`
     // goes into the first imageSet element, `config` into `config` (the time bonus of the
-    // sample game unless given), `extra` after the menus, `interface` into the menu "interface".
+    // sample game unless given), `extra` before the menus (so its menus win over those of the
+    // same name), `interface` into the menu "interface".
     static constexpr const char* TIME_BONUS = "<timeBonus active=\"true\" time=\"120\" max=\"60\"/>";
     static std::string document(const std::string& scene0 = "", const std::string& config = TIME_BONUS,
                                 const std::string& extra = "", const std::string& interface = "") {
@@ -110,10 +115,10 @@ protected:
             return xml.str();
         };
         return "<difGame><config><gameName name=\"flow test\"/>" + config + "</config><gameVars/>" +
-               "<menu id=\"root\"/><menu id=\"credits\" transitionTime=\"2\"/><menu id=\"won\"/>"
+               extra + "<menu id=\"root\"/><menu id=\"credits\" transitionTime=\"2\"/><menu id=\"won\"/>"
                "<menu id=\"optionsFromGame\"/><menu id=\"interface\" sceneX=\"10\" sceneY=\"10\" sceneWidth=\"202\" "
                "sceneHeight=\"100\" " +
-               interface + "/>" + extra +
+               interface + "/>" +
                scene(("name=\"a\" displaycount=\"2\" findcount=\"2\" correctSide=\"1\" " + scene0).c_str()) +
                scene("name=\"b\" displaycount=\"2\" findcount=\"2\" correctSide=\"1\" transition=\"fadeToBlack\"") +
                scene("name=\"b\" displaycount=\"2\" findcount=\"2\" correctSide=\"1\" transition=\"ripple\"") +
@@ -143,8 +148,8 @@ protected:
     DifferenceGame& start(const std::string& xml, const std::function<void()>& before = {}) {
         core::DataXML::setSource(xml);
         GameState::init();
-        GameState::set("nativeGameWidth", 400);
-        GameState::set("nativeGameHeight", 300);
+        GameState::set("nativeGameWidth", STAGE_WIDTH);
+        GameState::set("nativeGameHeight", STAGE_HEIGHT);
         GameState::set("clickTolerance", "0");
         GameState::set("cheatsOn", "true");
         apis_ = std::make_unique<ExternalAPIManager>(nullptr);
@@ -175,7 +180,9 @@ protected:
         core::ActionManager::reset();
         GameState::reset();
         runtime::core::Log::clear();
-        runtime::clock::Loop::reset();
+        runtime::clock::Loop::reset(true, STAGE_WIDTH, STAGE_HEIGHT);
+        opener_ = std::make_shared<runtime::net::RecordingUrlOpener>();
+        runtime::net::UrlOpener::setCurrent(opener_);
     }
     DifferenceGame& startThreeScenes(const std::string& scene0 = "", const std::string& config = TIME_BONUS) {
         registerPictures();
