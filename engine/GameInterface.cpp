@@ -121,6 +121,18 @@ GameInterface::~GameInterface() {
     if (REFERENCE == this) REFERENCE = nullptr;
     if (hintTimer) hintTimer->stop();
     if (auto stage = stage_.lock(); stage && resizeListener_) stage->removeEventListener(resizeListener_);
+    // The scenes end with the game screen, not with the asset library that lists them: the
+    // library lasts as long as the module's code, and a scene freed that late would run code
+    // that is gone.
+    if (gameScenes) dropScenes();
+}
+
+void GameInterface::dropScenes() {
+    const auto old = std::move(gameScenes->items);
+    gameScenes->items.clear();
+    for (const auto& entry : old)
+        if (auto scene = std::static_pointer_cast<DifferenceScene>(std::get<runtime::display::DisplayObjectPtr>(entry)))
+            scene->dispose();
 }
 
 void GameInterface::reset() {
@@ -218,11 +230,7 @@ void GameInterface::preloadScenes() {
         core::AssetLibrary::registerDataArray("scenes", gameScenes);
     }
     // The scenes of the last game end here, the one on show included.
-    const auto old = std::move(gameScenes->items);
-    gameScenes->items.clear();
-    for (const auto& entry : old)
-        if (auto scene = std::static_pointer_cast<DifferenceScene>(std::get<runtime::display::DisplayObjectPtr>(entry)))
-            scene->dispose();
+    dropScenes();
     for (size_t i = 0; i < count; ++i) {
         if (!pixelsOf(imageArray->object(i))) {
             if (reportedMissingPictures_.insert(i).second)

@@ -129,6 +129,8 @@ private:
     std::shared_ptr<GameInterface> self();
     void sizeGame();
     void preloadScenes();
+    // Empties the scene list, disposing every scene in it.
+    void dropScenes();
     void preloadScene(int n);
     void everyFrame();
     void addHintPoints(double amount);

@@ -189,6 +189,16 @@ TEST_F(SceneFlowTest, ScenesAreMadeFromTheirPicturesAndTheListIsOneObject) {
     expectShown(0);
 }
 
+TEST_F(SceneFlowTest, TheScenesGoWithTheGameScreen) {
+    startThreeScenes();
+    bus("startGame");
+    std::weak_ptr<DifferenceScene> scene = screen().sceneAt(0);
+    const core::DataArrayPtr list = core::AssetLibrary::getDataArray("scenes");
+    dropGame();
+    EXPECT_EQ(list->size(), 0u) << "the asset library outlives the game screen and keeps no scene";
+    EXPECT_TRUE(scene.expired());
+}
+
 TEST_F(SceneFlowTest, APictureThatCouldNotBeMadeSkipsItsScene) {
     registerPictures();
     core::AssetLibrary::getDataArray("images")->items[1] = runtime::display::DisplayObjectPtr();
