@@ -76,12 +76,21 @@ void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content
 void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
 
 void MovieClip::advanceAll() {
-    auto snapshot = clips();
+    // The list as it stood at the start (scripts may make or drop clips), in a buffer kept from
+    // frame to frame, so that a frame of still clips allocates nothing.
+    static auto* buffer = new std::vector<MovieClip*>();
+    static bool advancing = false;
+    std::vector<MovieClip*> nested;
+    std::vector<MovieClip*>& snapshot = advancing ? nested : *buffer;
+    snapshot.assign(clips().begin(), clips().end());
+    const bool outer = !advancing;
+    advancing = true;
     for (MovieClip* c : snapshot) {
         if (!liveClips().count(c) || !c->playing_) continue;
         auto keep = c->weak_from_this().lock();
         core::guarded("timeline", [&] { c->enterFrame(c->current_ >= c->total_ ? 1 : c->current_ + 1); });
     }
+    if (outer) advancing = false;
 }
 
 } // namespace runtime::display
