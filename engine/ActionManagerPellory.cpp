@@ -29,10 +29,6 @@ ActionManagerPellory* ActionManagerPellory::REFERENCE = nullptr;
 
 namespace {
 bool holdsValue(const GameValue& v) { return !v.isAbsent() && !v.isNoValue(); }
-void raise(const std::string& eventName, ExternalAPIManager::EventArgument arg = ExternalAPIManager::EventArgument("undefined"),
-           std::vector<ExternalAPIManager::EventArgument> further = {}) {
-    if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE) api->doAction(eventName, std::move(arg), std::move(further));
-}
 // The game state's number of a key; a key without a number counts as 0.
 double numberOr0(std::string_view key) {
     const double v = GameState::getNumber(key);
@@ -174,11 +170,11 @@ void ActionManagerPellory::setScene(const Parts& parts) {
         performAction("startGame");
     else
         screen().showScene(GameState::getNumber("currentScene"), parts.at(2) != "showTransition");
-    raise("setScene");
+    ExternalAPIManager::raise("setScene");
 }
 
 void ActionManagerPellory::startGame() {
-    raise("newGameStarted", "null");
+    ExternalAPIManager::raise("newGameStarted", "null");
     const double saved = GameState::getNumber("scene" + GameState::getText("currentScene") + "score");
     GameState::set("score", std::isnan(saved) ? 0 : saved);
     game().startGame();
@@ -191,8 +187,8 @@ void ActionManagerPellory::showWin() {
     performAction("winSound");
     GameState::set("gameRunning", false);
     GameState::set("currentScene", 0);
-    raise("autoSubmitScore", "showWin");
-    raise("naturalWin", "showWin");
+    ExternalAPIManager::raise("autoSubmitScore", "showWin");
+    ExternalAPIManager::raise("naturalWin", "showWin");
     GameState::set("hardModeUnlocked", "true");
     GameState::saveProgress();
     GameState::set("showHardWinScreen", GameState::get("difficultyMode").isText("hard"));
@@ -224,7 +220,7 @@ const std::array<ActionManagerPellory::Case, ActionManagerPellory::CASE_COUNT> A
          // Given directly, a missing argument is the empty text.
          std::vector<std::string> call(p.list.begin() + 1, p.list.end());
          while (call.size() < 2) call.emplace_back();
-         raise(call[0], call[1], std::vector<ExternalAPIManager::EventArgument>(call.begin() + 2, call.end()));
+         ExternalAPIManager::raise(call[0], call[1], std::vector<ExternalAPIManager::EventArgument>(call.begin() + 2, call.end()));
      }},
     {"hideMenu", [](ActionManagerPellory& t, const Parts&) { t.hideMenu(); }},
     {"showMenu", [](ActionManagerPellory& t, const Parts& p) { t.showMenu(p); }},
@@ -246,9 +242,9 @@ const std::array<ActionManagerPellory::Case, ActionManagerPellory::CASE_COUNT> A
          else
              Log::write("ActionManager: no external interfaces to open " + link);
      }},
-    {"submitScore", [](ActionManagerPellory&, const Parts&) { raise("submitScore", "buttonTrigger"); }},
-    {"openFriends", [](ActionManagerPellory&, const Parts&) { raise("openFriends", "openFriends"); }},
-    {"viewScores", [](ActionManagerPellory&, const Parts&) { raise("viewScores", "buttonTrigger"); }},
+    {"submitScore", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("submitScore", "buttonTrigger"); }},
+    {"openFriends", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("openFriends", "openFriends"); }},
+    {"viewScores", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("viewScores", "buttonTrigger"); }},
     {"showCredits", [](ActionManagerPellory& t, const Parts&) { t.performAction("showMenu,credits"); }},
     {"showMainMenu", [](ActionManagerPellory& t, const Parts&) { t.performAction("showMenu,root"); }},
     {"showOptions", [](ActionManagerPellory& t, const Parts&) { t.performAction("showMenu,optionsFromGame"); }},
@@ -261,7 +257,7 @@ const std::array<ActionManagerPellory::Case, ActionManagerPellory::CASE_COUNT> A
     {"quitAndSubmit",
      [](ActionManagerPellory& t, const Parts&) {
          t.performAction("winSound");
-         raise("autoSubmitScore", "quitAndSubmit");
+         ExternalAPIManager::raise("autoSubmitScore", "quitAndSubmit");
          GameState::set("currentScene", 0);
          t.performAction("showMenu,won");
          GameState::set("gameRunning", false);

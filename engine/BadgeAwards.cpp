@@ -9,8 +9,7 @@ void BadgeAwards::raiseWhere(const pugi::xml_document& document, const Test& hol
     for (pugi::xml_node group : document.document_element().children("badgesAchievements"))
         for (pugi::xml_node award : group.children("award")) {
             if (!holds(award.attribute("type").value(), award)) continue;
-            if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE)
-                api->doAction("awardBadge", ExternalAPIManager::EventArgument::null(), {ExternalAPIManager::EventArgument(award)});
+            ExternalAPIManager::raise("awardBadge", ExternalAPIManager::EventArgument::null(), {ExternalAPIManager::EventArgument(award)});
         }
 }
 

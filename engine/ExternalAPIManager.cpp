@@ -58,6 +58,10 @@ void ExternalAPIManager::doAction(const std::string& eventName, EventArgument ar
     for (const auto& api : list) api->doAction(eventName, args);
 }
 
+void ExternalAPIManager::raise(const std::string& eventName, EventArgument arg, std::vector<EventArgument> further) {
+    if (REFERENCE) REFERENCE->doAction(eventName, std::move(arg), std::move(further));
+}
+
 std::string ExternalAPIManager::translateText(const std::string& text) {
     const auto list = apis_;
     for (const auto& api : list)

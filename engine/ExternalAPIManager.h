@@ -32,6 +32,9 @@ public:
     // Sends the event (name, arg, further arguments) to every external interface.
     void doAction(const std::string& eventName, EventArgument arg = EventArgument("undefined"),
                   std::vector<EventArgument> further = {});
+    // doAction of the published manager; nothing while there is none.
+    static void raise(const std::string& eventName, EventArgument arg = EventArgument("undefined"),
+                      std::vector<EventArgument> further = {});
     // The first non-empty translation offered, else the text itself.
     std::string translateText(const std::string& text);
     // The first answer that is not -1, else a runtime random number in [0, 1).

@@ -52,9 +52,13 @@ void addTo(std::string_view name, double amount) {
 }
 // The game-state key of a scene: "scene", the number, then `suffix` ("score", "Loop", ...).
 std::string sceneKey(double n, std::string_view suffix) { return "scene" + NumberText::format(n) + std::string(suffix); }
-// A scene number as the game screen keeps it: numbers beyond int are past every scene anyway.
-int sceneIndex(double n) { return n >= double(INT_MAX) ? INT_MAX : int(n); }
-// The scene layer's number of an attribute: a text that is no number counts as 0.
+// A scene number as the game screen keeps it: numbers beyond int are past every scene (or
+// before the first) anyway, and one that is no number is 0.
+int sceneIndex(double n) {
+    if (std::isnan(n)) return 0;
+    return int(std::clamp(n, double(INT_MIN), double(INT_MAX)));
+}
+// An attribute's number: a text that is no number counts as 0.
 double numberOr0(pugi::xml_attribute a) {
     const double v = SceneConfig::number(a);
     return std::isfinite(v) ? v : 0;
@@ -63,10 +67,8 @@ runtime::bitmap::BitmapDataPtr pixelsOf(const runtime::display::DisplayObjectPtr
     auto* picture = dynamic_cast<runtime::display::Bitmap*>(entry.get());
     return picture ? picture->bitmapData() : nullptr;
 }
-void raise(const std::string& eventName, ExternalAPIManager::EventArgument arg = ExternalAPIManager::EventArgument("null"),
-           std::vector<ExternalAPIManager::EventArgument> further = {}) {
-    if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE) api->doAction(eventName, std::move(arg), std::move(further));
-}
+// A play event with the argument text "null".
+void raise(const std::string& eventName) { ExternalAPIManager::raise(eventName, "null"); }
 } // namespace
 
 GameInterface::GameInterface() {}
@@ -196,7 +198,7 @@ void GameInterface::startNewGame() {
     actionManager->performAction("recordStat,playerStartedGame");
     preloadScenes();
     const double first = GameState::getNumber("currentScene");
-    currentSceneNumber = std::isnan(first) ? 0 : sceneIndex(first);
+    currentSceneNumber = sceneIndex(first);
     if (game_->menuScreenManager) game_->menuScreenManager->hide();
     // The menus are gone, so a later "showMenu" of the menu shown last must show it again.
     GameState::set("currentMenuScreen", "none");

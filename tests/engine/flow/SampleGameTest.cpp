@@ -94,8 +94,10 @@ TEST_F(SampleGameTest, TheSceneAreaIsWhereTheGeneratorLaysOutThePictures) {
     for (const char* key : {"sceneX", "sceneY", "sceneWidth", "sceneHeight", "hGap"})
         EXPECT_EQ(bar.attribute(key).as_int(-1), layout[key].get<int>()) << key;
     // The in-game bar lies below the scene area.
-    for (pugi::xml_node item : bar.children("item"))
-        if (item.attribute("y")) EXPECT_GE(item.attribute("y").as_int(), layout["barY"].get<int>()) << item.attribute("text").value();
+    for (pugi::xml_node item : bar.children("item")) {
+        if (!item.attribute("y")) continue;
+        EXPECT_GE(item.attribute("y").as_int(), layout["barY"].get<int>()) << item.attribute("text").value();
+    }
 }
 
 TEST_F(SampleGameTest, AStartedGameShowsTheEmbeddedPictures) {
