@@ -61,6 +61,30 @@ TEST(SoundDecoderTest, BytesThatAreNoSoundAreRefusedWithAReason) {
     }
 }
 
+TEST(SoundDecoderTest, SoundsWhoseSamplesExceedTheLimitAreRefused) {
+    // 100 frames of 2 channels: 400 bytes of samples.
+    const std::string wav = wavBytes(0.1, 1000, 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t limit;
+        const char* why; // null: decoded
+    } cases[] = {
+        {"atTheLimit", wav, 400, nullptr},
+        {"oneByteOver", wav, 399, "a sound of 100 frames of 2 channels decodes to more than the 399 bytes of samples allowed"},
+        // Refused from the header: nothing of it is ever decoded.
+        {"headerClaimsHalfAnHourOf8ChannelsAt384kHz", flacHeaderClaiming(30ull * 60 * 384000, 384000, 8),
+         SoundDecoder::MAX_SAMPLE_BYTES,
+         "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of samples allowed"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto s = SoundDecoder::decode(c.bytes.data(), c.bytes.size(), why, c.limit);
+        EXPECT_EQ(s != nullptr, c.why == nullptr) << c.name;
+        if (c.why) EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
 class SoundPlayTest : public RuntimeFixture {
 protected:
     void SetUp() override {
