@@ -6,6 +6,7 @@
 #include "engine/core/AssetLibrary.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Random.h"
+#include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/WebClient.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundMixer.h"
@@ -51,13 +52,14 @@ protected:
         CleanEngineTest::TearDown();
     }
 
-    // Runs frames, waiting for network activity in between, until `done` holds; false after
-    // about ten seconds of real time. The manual clock moves one frame per round.
+    // Runs frames, waiting for network activity and decoding in between, until `done` holds;
+    // false after about ten seconds of real time. The manual clock moves one frame per round.
     template <class Done>
     static bool framesUntil(Done done) {
         for (int i = 0; i < 400; ++i) {
             if (done()) return true;
             runtime::net::WebClient::instance().waitForActivity(25);
+            runtime::net::DownloadDecoder::waitForResult(25);
             runtime::clock::Loop::instance().nextFrame();
         }
         return done();
