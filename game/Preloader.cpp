@@ -41,6 +41,15 @@ bool switchOn(const char* element, const char* attribute = "enabled") {
 double numberOf(const pugi::xml_node& node, const char* attribute) {
     return NumberText::parse(node.attribute(attribute).as_string());
 }
+// Runs one start-up step; an error in it is logged with `what` and start-up goes on.
+template <class Step>
+void logFailure(const std::string& what, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        Log::write("Preloader: " + what + " failed: " + e.what());
+    }
+}
 } // namespace
 
 Preloader::Preloader() : MovieClip(2) {
@@ -68,6 +77,11 @@ void Preloader::reset() { REFERENCE = nullptr; }
 void Preloader::arriveOnStage() {
     arrived_ = true;
     inArrival_ = true;
+    // However the arrival ends, "continue" works again afterwards.
+    struct EndOfArrival {
+        bool& inArrival;
+        ~EndOfArrival() { inArrival = false; }
+    } endOfArrival{inArrival_};
     auto* stage = this->stage();
     // 1-3
     GameState::set("orgFrameRate", stage->frameRate());
@@ -142,7 +156,8 @@ void Preloader::runDomainActions() {
     for (pugi::xml_node d : DataXML::xml().child("difGame").child("domainActions").children("domainAction")) {
         for (const std::string& piece : Utility::split(d.attribute("domain").as_string(), ',')) {
             if (hostSet && piece == host) {
-                ActionManager::doAction(d.attribute("action").as_string());
+                const std::string action = d.attribute("action").as_string();
+                logFailure("the domain action \"" + action + "\"", [&] { ActionManager::doAction(action); });
                 break;
             }
         }
@@ -153,12 +168,13 @@ void Preloader::drawMenus() {
     Log::write("assetsReady");
     menuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
     baseLayer_->addChild(menuManager_);
-    menuManager_->renderMenu("preloader");
+    logFailure("the menu \"preloader\"", [&] { menuManager_->renderMenu("preloader"); });
     pugi::xml_node overlay = DataXML::getConfig("overlayMenu");
     if (switchOn("overlayMenu")) {
         overlayMenuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
         overlayLayer_->addChild(overlayMenuManager_);
-        overlayMenuManager_->renderMenu(overlay.attribute("startingMenu").as_string());
+        const std::string name = overlay.attribute("startingMenu").as_string();
+        logFailure("the overlay menu \"" + name + "\"", [&] { overlayMenuManager_->renderMenu(name); });
     }
     if (switchOn("mouseEmulation")) {
         mouseEmulator_ = std::make_shared<engine::core::MouseEmulator>();
@@ -227,8 +243,9 @@ void Preloader::startup() {
     // 2
     GameState::set("gameReady", "true");
     // 3
+    // The hand-over goes on whatever the menu's exit actions raise.
     if (menuManager_) {
-        menuManager_->cleanUp();
+        logFailure("leaving the menu \"preloader\"", [&] { menuManager_->cleanUp(); });
         if (menuManager_->parent()) baseLayer_->removeChild(menuManager_.get());
         menuManager_.reset();
     }
