@@ -389,7 +389,6 @@ void MenuItemBase::createText() {
     // 7
     // A new field shows nothing yet, whatever an earlier one showed.
     textDrawn_ = false;
-    translated_ = false;
     setText();
     addChildAt(textField_, 0);
 }
@@ -403,13 +402,10 @@ void MenuItemBase::setText() {
     if (GameState::get("skipTranslations").isText("true")) {
         shownText_.assign(baseText_);
     } else {
-        // The same text is not asked again: the answer is kept until the text changes.
-        if (!translated_ || baseText_ != translationInput_) {
-            translationInput_.assign(baseText_);
-            auto* manager = ExternalAPIManager::REFERENCE;
-            translation_ = manager ? manager->translateText(baseText_) : baseText_;
-            translated_ = true;
-        }
+        // Asked on every call, since a translation may change at any time; the kept buffers
+        // make an unchanged label allocate nothing.
+        if (auto* manager = ExternalAPIManager::REFERENCE) manager->translateText(baseText_, translation_);
+        else translation_.assign(baseText_);
         MenuText::fill(translation_, shownText_);
     }
     // 3
