@@ -41,6 +41,13 @@ void CustomButton::finishConstruction() {
     setUseHandCursor(true);
     // Keyboard focus order: the runtime has none, so there is nothing to leave.
     listenToFrames();
+}
+
+void CustomButton::create() {
+    MenuItemBase::create();
+    // The first state check belongs to creation, before the widget follows the emulated
+    // pointer: the item is not placed yet, so its box would be measured from 0,0 and the
+    // pointer there would hover it (with its sound). From the first frame on it is placed.
     checkStates();
 }
 

@@ -200,6 +200,19 @@ TEST_F(EmulatedPointerTest, ThePointerInsideMakesTheButtonActiveAndHovered) {
     EXPECT_EQ(pointer->activeButton.lock(), nullptr);
 }
 
+TEST_F(EmulatedPointerTest, APointerWhereTheButtonIsNotPlacedNeverHoversIt) {
+    // Inside the box the button would have at 0,0, outside the one where it is placed.
+    pointer->xPos = 10;
+    pointer->yPos = 10;
+    auto m = show(TEXT_BUTTON, enabled());
+    auto b = widget<CustomButton>(*m);
+    EXPECT_FALSE(b->mouseIsOver());
+    loop().nextFrame();
+    EXPECT_FALSE(b->mouseIsOver());
+    EXPECT_EQ(count("mouseOverSound"), 0u);
+    EXPECT_EQ(pointer->activeButton.lock(), nullptr);
+}
+
 TEST_F(EmulatedPointerTest, WithoutTheSwitchButtonsIgnoreThePointer) {
     auto m = show(TEXT_BUTTON);
     auto b = widget<CustomButton>(*m);
