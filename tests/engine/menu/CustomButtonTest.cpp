@@ -136,10 +136,18 @@ TEST_F(ButtonTest, RegisterClickTakesPointsStrictlyInsideThePlacedItemBox) {
 }
 
 TEST_F(ButtonTest, RegisterClickRefusesInvisibleButtonsButARealClickStillReachesTransparentOnes) {
+    // An opacity that is no number is no opacity at all.
+    for (const char* alpha : {"none", "0"}) {
+        SCOPED_TRACE(alpha);
+        auto m = show(std::string(R"(<item type="button" medium="rect" width="40" height="40" action="clear" alpha=")") +
+                      alpha + "\"/>");
+        auto b = widget<CustomButton>(*m);
+        EXPECT_EQ(b->alpha(), 0);
+        EXPECT_FALSE(b->registerClick(10, 10));
+        EXPECT_FALSE(m->currentMenu()->registerClick(10, 10));
+    }
     auto m = show(R"(<item type="button" medium="rect" width="40" height="40" alpha="0" action="clear"/>)");
     auto b = widget<CustomButton>(*m);
-    EXPECT_FALSE(b->registerClick(10, 10));
-    EXPECT_FALSE(m->currentMenu()->registerClick(10, 10));
     click(10, 10);
     EXPECT_EQ(count("clear"), 1u);
     b->setAlpha(1);
