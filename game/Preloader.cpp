@@ -83,36 +83,33 @@ void Preloader::arriveOnStage() {
         ~EndOfArrival() { inArrival = false; }
     } endOfArrival{inArrival_};
     auto* stage = this->stage();
-    // 1-3
+    // The frame rate as it stands, and the configuration from now on.
     GameState::set("orgFrameRate", stage->frameRate());
     REFERENCE = this;
     gameData_ = &DataXML::xml();
-    // 4
+    // Name, design size and layout prefix from the configuration.
     GameState::set("gameName", GameValue::fromConfig(DataXML::getConfig("gameName").attribute("name").as_string()));
     pugi::xml_node size = DataXML::getConfig("gameSize");
     GameState::set("nativeGameWidth", numberOf(size, "nativeWidth"));
     GameState::set("nativeGameHeight", numberOf(size, "nativeHeight"));
     GameState::set("menuAppend", "");
-    // 5
     calculateHosts();
-    // 6
+    // The configuration's game variables (a `host` among them replaces the detected one).
     for (pugi::xml_node v : DataXML::presetGameVars().children("gameVar"))
         GameState::set(v.attribute("varName").as_string(), GameValue::fromConfig(v.attribute("varValue").as_string()));
-    // 7
+    // A game variable `orgFrameRate` changes the frame rate here.
     stage->setFrameRate(GameState::getNumber("orgFrameRate"));
-    // 8
+    // Domain actions: only "setVar", "toggleVar" and "continue" exist yet.
     runDomainActions();
-    // 9
+    // Statistics, started when `swfTracking` is on.
     stats_ = std::make_unique<engine::StatsManager>(this);
     if (switchOn("swfTracking")) stats_->startSession();
-    // 10
     if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
-    // 11
+    // The external interfaces: the tablet adapter switches fitting off and declares the game ready.
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
-    // 12
     externalAPI_->doAction("initGame", "");
-    // 13
+    // The loading loop, the module's load progress and full-screen changes.
     frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
     if (auto* info = loaderInfo())
         progressListener_ = info->addEventListener(ev::Event::PROGRESS, [](ev::Event& e) {
@@ -123,7 +120,7 @@ void Preloader::arriveOnStage() {
         auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
         GameState::set("fullScreenMode", s && s->displayState() != "normal" ? "true" : "false");
     });
-    // 14
+    // No scaling, top-left alignment and fitting on every resize, as far as the stage allows.
     try {
         stage->setScaleMode("noScale");
         stage->setAlign("TL");
@@ -132,7 +129,7 @@ void Preloader::arriveOnStage() {
     } catch (const runtime::display::StageAccessError&) {
         Log::write("don't have access to stage");
     }
-    // 15
+    // The loading-screen menu, the overlay menu and the emulated pointer.
     drawMenus();
     inArrival_ = false;
     // "continue" run by a domain action asked for the start before the menus existed.
@@ -235,14 +232,12 @@ void Preloader::startup() {
         return;
     }
     startedUp_ = true;
-    // 1
+    // No more timeline or load progress.
     stop();
     if (progressListener_)
         if (auto* info = loaderInfo()) info->removeEventListener(progressListener_);
     progressListener_ = 0;
-    // 2
     GameState::set("gameReady", "true");
-    // 3
     // The hand-over goes on whatever the menu's exit actions raise.
     if (menuManager_) {
         logFailure("leaving the menu \"preloader\"", [&] { menuManager_->cleanUp(); });
@@ -250,9 +245,8 @@ void Preloader::startup() {
         menuManager_.reset();
     }
     ActionManager::unregisterAction("continue", continueCallback_);
-    // 4
+    // One frame on, then the main object.
     nextFrame();
-    // 5
     main_ = ModuleClasses::create("Main");
     if (!main_) {
         Log::write("Preloader.startup: the class Main is missing");

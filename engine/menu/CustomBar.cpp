@@ -30,15 +30,15 @@ void CustomBar::finishConstruction() {
 }
 
 void CustomBar::enterFrame() {
-    // 1
+    // The value as text: "NaN" (or a number that is none) keeps the last drawing.
     const GameValue v = GameState::get(ElementReader::text(myData_, "varName"));
     if (v.isText("NaN") || (v.isNumber() && std::isnan(v.toNumber()))) return;
     // A Boolean is no amount.
     if (v.isBoolean()) return;
-    // 2 (unset reads as 0)
+    // Unset reads as 0; the number drawn last time is not drawn again.
     const double n = v.isAbsent() || v.isNoValue() ? 0 : v.toNumber();
     if (lastValue_ && *lastValue_ == n) return;
-    // 3
+    // The fill fraction, not limited to 0..1.
     double p = n;
     if (!ElementReader::isTrue(myData_, "varIsPercent")) {
         const double max = ElementReader::number(myData_, "maxValue", NAN);
@@ -48,9 +48,8 @@ void CustomBar::enterFrame() {
     if (!std::isfinite(p)) return;
     lastValue_ = n;
     percent_ = p;
-    // 4
     draw(p);
-    // 5
+    // `visibleVar` is read only when the value changed: the exact texts "false" and "true".
     if (ElementReader::has(myData_, "visibleVar")) {
         const GameValue shown = GameState::get(ElementReader::text(myData_, "visibleVar"));
         if (shown.isText("false")) setVisible(false);
