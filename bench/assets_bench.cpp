@@ -4,6 +4,7 @@
 // longest turn of the loop while the largest picture and sound a download may hold arrive
 // from a server on 127.0.0.1 and are decoded.
 #include "engine/GameState.h"
+#include "engine/core/AssetDownloadSound.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/EmbeddedAssets.h"
@@ -13,14 +14,13 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/ModuleLoader.h"
+#include "runtime/net/DownloadDecoder.h"
+#include "runtime/net/WebClient.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
-
-#include "engine/core/AssetDownloadImageOrSWF.h"
-#include "engine/core/AssetDownloadSound.h"
-#include "runtime/net/DownloadDecoder.h"
-#include "runtime/net/WebClient.h"
+#include "tests/runtime/bitmap/PngBytes.h"
+#include "tests/runtime/sound/WavBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -28,12 +28,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,43 +222,14 @@ std::string largestPicturePng() {
         }
     }
     cairo_surface_mark_dirty(picture.surface());
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        picture.surface(),
-        [](void* closure, const unsigned char* bytes, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
+    return runtime::testing::pngBytes(picture);
 }
 
-// The largest sound a download may hold: 32 MiB of 16-bit stereo samples at 44.1 kHz (190 s).
+// The largest sound a download may hold: 32 MiB of 16-bit stereo samples at 44.1 kHz (190 s),
+// give or take the last frame.
 std::string largestSoundWav() {
-    const uint32_t dataBytes = uint32_t(engine::core::AssetDownloadSound::MAX_DECODED_BYTES);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&](uint16_t v) {
-        out += char(v & 0xFF);
-        out += char(v >> 8);
-    };
-    out += "RIFF";
-    u32(36 + dataBytes);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(16);
-    out += "data";
-    u32(dataBytes);
-    for (uint32_t i = 0; i < dataBytes / 2; ++i) u16(uint16_t(int16_t((i * 37) % 6000 - 3000)));
-    return out;
+    const double frames = double(engine::core::AssetDownloadSound::MAX_DECODED_BYTES / 4);
+    return runtime::testing::wavBytes((frames - 0.5) / 44100);
 }
 
 // Serves the two files on 127.0.0.1 from its own thread.

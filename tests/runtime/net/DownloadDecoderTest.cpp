@@ -4,6 +4,7 @@
 #include "runtime/net/DownloadDecoder.h"
 
 #include "../RuntimeFixture.h"
+#include "../bitmap/PngBytes.h"
 #include "../sound/WavBytes.h"
 #include "runtime/module/Domain.h"
 
@@ -15,18 +16,7 @@ namespace {
 using Kind = DownloadDecoder::Kind;
 using Result = DownloadDecoder::Result;
 
-std::string pngOf(int w, int h) {
-    bitmap::BitmapData picture(w, h, true, 0xFF336699);
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        picture.surface(),
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
+std::string pngOf(int w, int h) { return testing::pngBytes(w, h); }
 
 class DownloadDecoderTest : public testing::RuntimeFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "runtime/net/WebClient.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundMixer.h"
+#include "runtime/bitmap/PngBytes.h"
 
 #include <cairo.h>
 
@@ -20,19 +21,7 @@
 
 namespace engine::test {
 
-// The bytes of a PNG of w x h pixels in one colour (unpremultiplied 0xAARRGGBB).
-inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF336699) {
-    auto pixels = std::make_shared<runtime::bitmap::BitmapData>(w, h, true, argb);
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        pixels->surface(),
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
+using runtime::testing::pngBytes;
 
 class AssetsFixture : public CleanEngineTest {
 protected:
