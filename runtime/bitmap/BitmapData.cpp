@@ -89,9 +89,13 @@ std::shared_ptr<BitmapData> BitmapData::fromPng(const unsigned char* data, size_
     const uint64_t width = be32(16), height = be32(20);
     const std::string dimensions = std::to_string(width) + "x" + std::to_string(height);
     if (width == 0 || height == 0) return refuse("a picture of " + dimensions + " pixels");
-    if (width * height * 4 > maxDecodedBytes)
-        return refuse("a picture of " + dimensions + " pixels decodes to " + std::to_string(width * height * 4) +
-                      " bytes, more than the " + std::to_string(maxDecodedBytes) + " allowed");
+    // Both sides are below 2^32: the pixels always fit in 64 bits, their bytes not always.
+    const uint64_t pixels = width * height;
+    if (pixels > maxDecodedBytes / 4) {
+        const std::string bytes = pixels > UINT64_MAX / 4 ? "more than 2^64" : std::to_string(pixels * 4);
+        return refuse("a picture of " + dimensions + " pixels decodes to " + bytes + " bytes, more than the " +
+                      std::to_string(maxDecodedBytes) + " allowed");
+    }
     PngReader r{data, size};
     auto picture = adopt(cairo_image_surface_create_from_png_stream(readPng, &r));
     if (!picture) return refuse("corrupt picture data");

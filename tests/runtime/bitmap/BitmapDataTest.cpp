@@ -181,9 +181,13 @@ TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirH
     claims[18] = char(0x7F); // width 0x7F0A
     EXPECT_EQ(decode(claims, 650439, why), nullptr);
     EXPECT_EQ(why, "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
-    claims[19] = claims[18] = 0; // width 0
+    for (int i = 16; i < 24; ++i) claims[size_t(i)] = char(0xFF); // the largest sides a header can claim
+    EXPECT_EQ(decode(claims, SIZE_MAX, why), nullptr);
+    EXPECT_EQ(why, "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
+                       std::to_string(SIZE_MAX) + " allowed");
+    claims[16] = claims[17] = claims[18] = claims[19] = 0; // width 0
     EXPECT_EQ(decode(claims, 1 << 20, why), nullptr);
-    EXPECT_EQ(why, "a picture of 0x5 pixels");
+    EXPECT_EQ(why, "a picture of 0x4294967295 pixels");
 }
 
 } // namespace
