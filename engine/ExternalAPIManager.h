@@ -37,6 +37,9 @@ public:
                       std::vector<EventArgument> further = {});
     // The first non-empty translation offered, else the text itself.
     std::string translateText(const std::string& text);
+    // The same into `out`, reusing its room: nothing is allocated when no interface answers
+    // and `out` already has room for the text (the menus' labels ask on every frame).
+    void translateText(const std::string& text, std::string& out);
     // The first answer that is not -1, else a runtime random number in [0, 1).
     double random();
     // Opens the link (placeholders replaced) in the browser and records the metric (source,

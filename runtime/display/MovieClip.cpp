@@ -76,21 +76,27 @@ void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content
 void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
 
 void MovieClip::advanceAll() {
-    // The list as it stood at the start (scripts may make or drop clips), in a buffer kept from
-    // frame to frame, so that a frame of still clips allocates nothing.
-    static auto* buffer = new std::vector<MovieClip*>();
-    static bool advancing = false;
+    // Walked over a snapshot, since a timeline may make or drop clips. The snapshot keeps its
+    // room from frame to frame, so that a frame allocates nothing for it; a frame run from
+    // inside a timeline takes a snapshot of its own.
+    static auto* kept = new std::vector<MovieClip*>();
+    static bool walking = false;
     std::vector<MovieClip*> nested;
-    std::vector<MovieClip*>& snapshot = advancing ? nested : *buffer;
+    std::vector<MovieClip*>& snapshot = walking ? nested : *kept;
+    const bool outermost = !walking;
+    walking = true;
+    struct EndOfWalk {
+        bool outermost;
+        ~EndOfWalk() {
+            if (outermost) walking = false;
+        }
+    } end{outermost};
     snapshot.assign(clips().begin(), clips().end());
-    const bool outer = !advancing;
-    advancing = true;
     for (MovieClip* c : snapshot) {
         if (!liveClips().count(c) || !c->playing_) continue;
         auto keep = c->weak_from_this().lock();
         core::guarded("timeline", [&] { c->enterFrame(c->current_ >= c->total_ ? 1 : c->current_ + 1); });
     }
-    if (outer) advancing = false;
 }
 
 } // namespace runtime::display

@@ -78,6 +78,12 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    static std::vector<std::string> linesStartingWith(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (auto& l : runtime::core::Log::lines())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
     static size_t logCount(const std::string& line) {
         size_t n = 0;
         for (auto& l : runtime::core::Log::lines()) n += l == line;

@@ -84,10 +84,14 @@ TEST_F(PicturesTest, PictureBarsRevealTheirPictureThroughAMask) {
     // ... and from the bottom.
     EXPECT_EQ(pixel(250, 39), 0x0000FFu);
     EXPECT_EQ(pixel(250, 36), 0xFFFFFFu);
-    GameState::set("v", 1);
-    loop().nextFrame();
-    EXPECT_EQ(pixel(98, 25), 0xFF0000u);
-    EXPECT_EQ(pixel(250, 2), 0x0000FFu);
+    // Full, and over-full: the whole picture shows.
+    for (double value : {1.0, 1e5}) {
+        GameState::set("v", value);
+        loop().nextFrame();
+        EXPECT_EQ(pixel(98, 25), 0xFF0000u) << value;
+        EXPECT_EQ(pixel(250, 2), 0x0000FFu) << value;
+        EXPECT_EQ(pixel(250, 48), 0x0000FFu) << value;
+    }
 }
 
 } // namespace engine::menu::test
