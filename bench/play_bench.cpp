@@ -6,7 +6,8 @@
 //    multiples of F, one memcpy of a frame measured in the same run (counter "xF"), with heap
 //    allocations per iteration ("allocs") and the repainted area ("repainted_px"): the whole
 //    frame redrawn; a frame in which only the clock text of the bar changes; a still frame,
-//    also without the loading screen's logo animation, which plays on off the stage.
+//    also with the loading screen's logo animation stopped by hand (it stops with its screen
+//    at the hand-over, so the two should agree).
 //    The scene clock and the hint timer are stopped while they are measured, so that nothing
 //    else changes.
 #include "engine/ActionManagerPellory.h"
@@ -222,13 +223,14 @@ void BM_PlayClockFrame(benchmark::State& state) {
     state.counters["scene"] = game.screen().currentSceneNumber;
 }
 
-// A frame in which nothing changes: every item polls, nothing is composed. The loading
-// screen's logo animation, which plays on off the stage after the hand-over, changes its frame
-// meanwhile; `logoStopped` leaves it out, to tell its share from the game's own.
+// A frame in which nothing changes: every item polls, nothing is composed. `logoStopped`
+// stops the loading screen's logo animation by hand, which shows that the animation, stopped
+// with its screen at the hand-over, no longer costs anything.
 void stillFrame(benchmark::State& state, bool logoStopped) {
     PlayedGame& game = PlayedGame::at(int(state.range(0)));
     game.holdStill();
     const auto logo = core::AssetLibrary::getMovieClip(playerUnique::InitPreloaderAssets::LOGO_NAME);
+    const bool logoWasPlaying = logo && logo->isPlaying();
     if (logoStopped && logo) logo->stop();
     auto& loop = runtime::clock::Loop::instance();
     double frameCopy = bench::measureFrameCopy();
@@ -242,7 +244,7 @@ void stillFrame(benchmark::State& state, bool logoStopped) {
     bench::report(state, since, frameCopy, bench::allocations - before);
     state.counters["repainted_px"] = repainted;
     state.counters["scene"] = game.screen().currentSceneNumber;
-    if (logo) logo->play();
+    if (logoWasPlaying) logo->play();
 }
 void BM_PlayStillFrame(benchmark::State& state) { stillFrame(state, false); }
 void BM_PlayStillFrameLogoStopped(benchmark::State& state) { stillFrame(state, true); }

@@ -8,6 +8,7 @@
 #include "engine/menu/ElementReader.h"
 #include "engine/menu/MenuAssets.h"
 #include "engine/menu/MenuText.h"
+#include "runtime/display/MovieClip.h"
 #include "game/Preloader.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -127,6 +128,10 @@ void MenuItemBase::dispose() {
     if (fadeIn_) fadeIn_->kill();
     pulse_.reset();
     fadeIn_.reset();
+    // The registered animation outlives the item in the asset library; left playing off the
+    // stage it would change its frame every frame for nothing.
+    if (auto clip = std::dynamic_pointer_cast<runtime::display::MovieClip>(animation_); clip && clip->parent() == this)
+        clip->stop();
 }
 
 void MenuItemBase::updateFilters() {
@@ -183,9 +188,11 @@ void MenuItemBase::create() {
     if (medium_ == "swf") {
         const std::string id(ElementReader::text(myData_, "id"));
         animation_ = MenuAssets::animation(id);
-        if (animation_)
+        if (animation_) {
             addChildAt(animation_, 0);
-        else
+            // A disposed item stopped it; shown again it plays on from where it stood.
+            if (auto clip = std::dynamic_pointer_cast<runtime::display::MovieClip>(animation_)) clip->play();
+        } else
             Log::write("Animation not found: " + id);
     }
     // A text: the widget takes the pointer as a whole.

@@ -97,7 +97,8 @@ TEST_F(AssetsFixture, TheLogoAnimationsPlayTheirFrames) {
     auto logo = AssetLibrary::getMovieClip(InitPreloaderAssets::LOGO_NAME);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->totalFrames(), 18);
-    EXPECT_TRUE(logo->isPlaying());
+    // Kept unseen in the asset library, it waits; the menu item that shows it starts it.
+    EXPECT_FALSE(logo->isPlaying());
     ASSERT_EQ(logo->numChildren(), 1u);
     auto frame = std::dynamic_pointer_cast<runtime::display::Bitmap>(logo->getChildAt(0));
     ASSERT_NE(frame, nullptr);
