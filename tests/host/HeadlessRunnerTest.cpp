@@ -78,7 +78,7 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
 
     std::string log = read("log.txt");
     size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
-           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame.ini"),
+           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame: the first menu is \"root\""),
            handshake = log.find("**dispatch internal:plGameReady");
     ASSERT_NE(init, std::string::npos);
     ASSERT_NE(ready, std::string::npos);
