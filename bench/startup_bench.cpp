@@ -1,14 +1,16 @@
 // Start-up of the host and the game.
 //  - BM_HostStartToGameFrame: the real testing build (build/out/host, headless) from its process
-//    start to the end of the first frame after the handshake has made the game object, the
-//    splash and the pause after it (3100 ms on the manual clock) taken out. The phases are
+//    start to the end of the first frame after the handshake, in which the game object has
+//    rendered its first menu "root" (its one-second fade-in not waited for), the splash and the
+//    pause after it (3100 ms on the manual clock) taken out. The phases are
 //    stamped by the host's log lines as they arrive on its standard error; the end is the
 //    script's first output after one frame.
 //  - BM_ModuleStartToMenus: a fresh copy of libmarshwell.so loaded and its loading screen
 //    placed on a stage, in this process (the module's share of the start).
-//  - BM_IdleWindowCpu: the window build under Xvfb once the game has started and settled: the
-//    CPU it takes over 10 s, every thread of it (the audio thread too), as a percentage of one
-//    core.
+//  - BM_IdleWindowCpu: the window build under Xvfb on the still main menu (its picture and six
+//    text buttons, which poll the game state every frame; nothing on it animates, the music
+//    plays): the CPU it takes over 10 s, every thread of it (the audio thread too), as a
+//    percentage of one core.
 #include "bench/support/ChildProcess.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
@@ -177,7 +179,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         kill(p.pid(), SIGTERM);
         p.wait();
     }
-    state.SetLabel("window build under Xvfb, 10 s after the game started and settled (target < 1 %)");
+    state.SetLabel("window build under Xvfb on the still main menu, music playing (target < 1 %)");
 }
 BENCHMARK(BM_IdleWindowCpu)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

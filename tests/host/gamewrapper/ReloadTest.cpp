@@ -1,6 +1,6 @@
-// The real game module loaded, played, shut down and loaded again, twenty times in one
-// process: every load is a fresh copy that starts as the first did, and what the process
-// holds (mappings, descriptors) does not grow after the first round.
+// The real game module loaded, played (a game started and clicked at), shut down and loaded
+// again, twenty times in one process: every load is a fresh copy that starts as the first did,
+// and what the process holds (mappings, descriptors) does not grow after the first round.
 #include "HostFixture.h"
 
 #include "runtime/storage/RecordFolder.h"
@@ -64,8 +64,18 @@ TEST_F(ReloadTest, TwentyLoadsStartAlikeAndLeaveNothingBehind) {
         if (round == 0) firstStart = start;
         else EXPECT_EQ(start, firstStart) << "round " << round << " started differently";
 
-        gameAction(*w, "setVar,playedInLastRound,1");
+        // A game played: Easy chosen, a few clicks on the first scene, its clock running.
+        gameAction(*w, "setVar,playedInLastRound,1;setVar,difficultyMode,normal;startGameEasy");
+        loop().advance(2000);
+        for (double x : {200.0, 420.0, 640.0}) {
+            stage().mouseMove(x, 300);
+            stage().mouseDown(x, 300);
+            stage().mouseUp(x, 300);
+            runtime::clock::Loop::endOfEvent();
+        }
         loop().advance(1500);
+        nlohmann::json played = state(*w);
+        EXPECT_EQ(played["gameRunning"], true) << "round " << round;
         w->shutdownGame();
         w.reset();
         loop().advance(0);

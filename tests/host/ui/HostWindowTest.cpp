@@ -1,7 +1,8 @@
 // The real testing build of the host (build/out/host) with the real game module in its window
-// on the test display: the splash, the game started by the handshake, focus moved away to
-// another program's window and back, and the quit sequence from SIGTERM, SIGINT and the close
-// button, each ending the program with status 0.
+// on the test display: the splash, the main menu brought up by the handshake, focus moved away
+// to another program's window and back (the music stopping and starting again), and the quit
+// sequence from the main menu's Quit button, SIGTERM, SIGINT and the close button, each ending
+// the program with status 0.
 #include "HostProcess.h"
 #include "RunCommand.h"
 #include "TestDisplay.h"
@@ -20,8 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module's trace once the handshake has run: the game object exists by then.
-constexpr const char* GAME_STARTED = "**dispatch internal:plGameReady";
+// The module's trace once the game object has made its first menu, the main menu.
+constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
+// The game's fade-in and the menu's own.
+constexpr int FADE_IN_MS = 1500;
 constexpr int START_MS = 20000;
 
 class HostWindowTest : public ::testing::Test {
@@ -37,9 +40,10 @@ protected:
                                                                        "MW_DATA_DIR=" + (dir_ / "data").string()},
                                               dir_ / "stderr.txt");
         ASSERT_TRUE(host_->started());
-        ASSERT_TRUE(host_->waitFor(GAME_STARTED, START_MS)) << host_->errors();
+        ASSERT_TRUE(host_->waitFor(MAIN_MENU, START_MS)) << host_->errors();
         window_ = host_->window("Marshwell", 5000);
         ASSERT_NE(window_, 0u) << "no window of the host";
+        pumpFor(FADE_IN_MS);
     }
     void TearDown() override {
         host_.reset();
@@ -60,7 +64,7 @@ protected:
     unsigned long window_ = 0;
 };
 
-TEST_F(HostWindowTest, SplashFirstThenTheGameStartedByTheHandshake) {
+TEST_F(HostWindowTest, SplashFirstThenTheMainMenuBroughtUpByTheHandshake) {
     std::string e = host_->errors();
     size_t init = e.find("host: Init Container."), load = e.find("host: Load game..."),
            ready = e.find("host: Game API Ready:pellory.marshwell"), loaded = e.find("gameIsLoaded:");
@@ -93,18 +97,26 @@ TEST_F(HostWindowTest, FocusAwayAndBackPausesAndResumesTheGameOnceEach) {
 
     EXPECT_EQ(host_->count("on container message:plwGamePausing/0"), 1u) << host_->errors();
     EXPECT_EQ(host_->count("on container message:plwGameResumed/0"), 1u) << host_->errors();
-    // The music stops with the focus (when it played) and starts again when it comes back.
+    // The main menu's music stops with the focus and starts again when it comes back.
     std::string e = host_->errors();
     size_t pausing = e.find("on container message:plwGamePausing/0"), resumed = e.find("on container message:plwGameResumed/0");
-    size_t playedBefore = e.rfind("music started:music", pausing);
-    if (playedBefore != std::string::npos) {
-        size_t stopped = e.find("music stopped:music", pausing);
-        EXPECT_LT(stopped, resumed) << "the music played on while the focus was away\n" << e;
-    }
+    EXPECT_NE(e.rfind("music started:music", pausing), std::string::npos) << "no music on the main menu\n" << e;
+    size_t stopped = e.find("music stopped:music", pausing);
+    EXPECT_LT(stopped, resumed) << "the music played on while the focus was away\n" << e;
     EXPECT_NE(e.find("music started:music", resumed), std::string::npos) << e;
+    EXPECT_EQ(host_->count("music stopped:music"), 1u) << e;
 
     host_->signal(SIGTERM);
     EXPECT_EQ(host_->waitForExit(10000), 0);
+    expectQuitSequence();
+}
+
+TEST_F(HostWindowTest, MainMenusQuitButtonRunsTheQuitSequenceAndExitsZero) {
+    // The centre of the main menu's Quit button; the stage fills the window at scale 1.
+    EXPECT_EQ(runCommand({"xdotool", "mousemove", "--window", std::to_string(window_), "512", "466", "click", "1"}), 0);
+    EXPECT_EQ(host_->waitForExit(10000), 0) << host_->errors();
+    EXPECT_EQ(host_->count("host: GameAPIEvent:plRequestQuitGame"), 1u) << host_->errors();
+    EXPECT_EQ(host_->count("host: Game Quit."), 1u);
     expectQuitSequence();
 }
 
