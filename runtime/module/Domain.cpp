@@ -74,11 +74,6 @@ void Domain::setErrorHandler(DomainId id, ErrorHandler handler) {
     if (it != st().live.end()) it->second.onError = std::move(handler);
 }
 
-bool Domain::hasErrorHandler(DomainId id) {
-    auto it = st().live.find(id);
-    return it != st().live.end() && it->second.onError;
-}
-
 void Domain::reportError(DomainId id, const std::string& message, const std::string& where) {
     auto it = st().live.find(id);
     if (it == st().live.end() || !it->second.onError) return;

@@ -43,8 +43,6 @@ public:
     // Uncaught errors raised while `id` is current reach this handler (the module's loader).
     // The handler runs in the host's domain: whatever it makes belongs to the host.
     static void setErrorHandler(DomainId id, ErrorHandler handler);
-    // Whether reportError would reach a handler for `id`.
-    static bool hasErrorHandler(DomainId id);
     static void reportError(DomainId id, const std::string& message, const std::string& where = "");
 
     // Each runtime subsystem that keeps domain-tagged things registers one hook at start.

@@ -70,6 +70,7 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
     auto after = nlohmann::json::parse(read("after.json"));
     EXPECT_EQ(before["gameReady"], "true") << "no \"action continue\" is needed any more";
     EXPECT_EQ(after["gameName"], "marshwell");
+    EXPECT_EQ(after["currentMenuName"], "root") << "the main menu shows";
     EXPECT_EQ(after["nativeGameWidth"], 1024);
     EXPECT_EQ(after["clickTolerance"], "15");
     EXPECT_EQ(after["allowResize"], false);
