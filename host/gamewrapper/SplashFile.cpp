@@ -49,6 +49,7 @@ bool SplashFile::read(const std::string& path, SplashFile& out, std::string& err
     double rate = milliRate / 1000.0;
     if (!(rate > 0) || rate > MAX_FRAME_RATE) return bad("its frame rate is out of range");
     if (count < 1 || count > MAX_FRAMES) return bad(std::to_string(count) + " frames is out of range");
+    if (uint64_t(w) * h * 4 * count > MAX_DECODED_BYTES) return bad("its frames would take too much memory");
     SplashFile f;
     f.width = int(w);
     f.height = int(h);

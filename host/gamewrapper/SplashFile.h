@@ -27,6 +27,8 @@ public:
     static constexpr uint32_t MAX_FRAMES = 240;
     static constexpr double MAX_FRAME_RATE = 120;
     static constexpr size_t MAX_FILE_BYTES = 64u << 20;
+    // All frames decoded together may take no more than this.
+    static constexpr uint64_t MAX_DECODED_BYTES = 128u << 20;
 };
 
 } // namespace host::gamewrapper
