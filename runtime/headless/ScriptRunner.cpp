@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/MouseEvent.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -42,7 +43,7 @@ uint32_t ScriptRunner::keyCode(const std::string& name) {
 int ScriptRunner::run(std::istream& script, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    while (!stopRequested() && std::getline(script, line)) {
         number++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         bool quit = false;
@@ -54,6 +55,19 @@ int ScriptRunner::run(std::istream& script, std::string& error) {
         if (quit) break;
     }
     return 0;
+}
+
+std::shared_ptr<module::LoadedModule> ScriptRunner::hookedModule(std::string& error) const {
+    auto m = target_.module ? target_.module() : nullptr;
+    if (!m) {
+        error = "no game module is loaded";
+        return nullptr;
+    }
+    if (!m->table().testHooks) {
+        error = "the module takes no test calls";
+        return nullptr;
+    }
+    return m;
 }
 
 bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& quit) {
@@ -79,7 +93,8 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
     if (cmd == "wait") {
         double ms;
         if (!(in >> ms) || ms < 0) return error = "wait needs a number of milliseconds", false;
-        loop.advance(ms);
+        // In steps, so that a stop asked for meanwhile ends even a long wait.
+        for (double left = ms; left > 0 && !stopRequested(); left -= WAIT_STEP_MS) loop.advance(std::min(left, WAIT_STEP_MS));
     } else if (cmd == "click") {
         if (!readPoint(in, x, y)) return error = "click needs X Y", false;
         input([&] { stage.mouseMove(x, y); });
@@ -103,8 +118,12 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
         input([&] { stage.keyUp(code, ch); });
     } else if (cmd == "action") {
         std::string text = rest();
-        auto* hooks = module_->table().testHooks;
-        if (!hooks || !hooks->runAction) return error = "the module takes no actions", false;
+        auto m = hookedModule(error);
+        if (!m) return false;
+        auto* hooks = m->table().testHooks;
+        if (!hooks->runAction) return error = "the module takes no actions", false;
+        // The module's code runs in the module's domain, as every call of the host into it does.
+        module::Domain::Scope scope(m->domain());
         hooks->runAction(text.c_str());
     } else if (cmd == "shot") {
         std::string file = rest();
@@ -112,11 +131,19 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
         if (!stage.writePng(file)) return error = "cannot write screenshot " + file, false;
     } else if (cmd == "state") {
         std::string file = rest();
-        auto* hooks = module_->table().testHooks;
-        if (!hooks || !hooks->dumpState) return error = "the module has no game state to dump", false;
-        char* json = hooks->dumpState();
-        std::string text = json ? json : "{}";
-        if (json) hooks->freeText(json);
+        auto m = hookedModule(error);
+        if (!m) return false;
+        auto* hooks = m->table().testHooks;
+        if (!hooks->dumpState) return error = "the module has no game state to dump", false;
+        std::string text = "{}";
+        {
+            module::Domain::Scope scope(m->domain());
+            char* json = hooks->dumpState();
+            if (json) {
+                text = json;
+                hooks->freeText(json);
+            }
+        }
         if (!writeText(file, text + "\n", error)) return false;
     } else if (cmd == "log") {
         std::string file = rest(), text;

@@ -9,25 +9,42 @@
 //   state FILE.json    every game-state variable by name
 //   log FILE           the debug log so far
 //   quit               stop here
-// Blank lines and lines starting with # are skipped. An unknown line stops the run.
+// Blank lines and lines starting with # are skipped. An unknown line stops the run. A stop
+// requested from outside (the game asking to quit, a signal) ends the run after the line that
+// is running, like "quit".
 #include "runtime/module/ModuleLoader.h"
 
+#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace runtime::headless {
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(std::shared_ptr<module::LoadedModule> module) : module_(std::move(module)) {}
+    struct Target {
+        // The module the host has loaded at the moment (null when there is none).
+        std::function<std::shared_ptr<module::LoadedModule>()> module;
+        // Whether the run should end now.
+        std::function<bool()> stopRequested;
+    };
+
+    explicit ScriptRunner(Target target) : target_(std::move(target)) {}
     // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
     int run(std::istream& script, std::string& error);
     // Key code of a script key name, 0 when unknown.
     static uint32_t keyCode(const std::string& name);
 
+    // A wait moves the clock in steps of this, checking for a stop between them.
+    static constexpr double WAIT_STEP_MS = 1000;
+
 private:
     bool runLine(const std::string& line, std::string& error, bool& quit);
-    std::shared_ptr<module::LoadedModule> module_;
+    bool stopRequested() const { return target_.stopRequested && target_.stopRequested(); }
+    // The loaded module's test hooks, or null with `error` saying why.
+    std::shared_ptr<module::LoadedModule> hookedModule(std::string& error) const;
+    Target target_;
 };
 
 } // namespace runtime::headless

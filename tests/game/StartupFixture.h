@@ -10,6 +10,7 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPI.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -43,6 +44,7 @@ protected:
         engine::ActionManagerPellory::reset();
         engine::DifferenceSceneUserInput::reset();
         engine::core::AssetLibrary::reset();
+        gameapi::PLGameAPI::reset();
     }
 
     // A configuration with this game's start-up elements; `config` and `extra` are put in.
