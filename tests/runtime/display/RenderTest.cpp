@@ -1,5 +1,6 @@
-// Rendering into the stage surface: what the damage covers, what is composed, and the pixels of
-// opacity, clips, masks and pictures.
+// Rendering into the stage surface: what the damage covers, what is composed, the pixels of
+// opacity, clips, masks and pictures, and where the stage's colour is left out under opaque
+// content.
 #include "tests/runtime/RuntimeFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
@@ -253,5 +254,63 @@ TEST_F(RenderTest, ChangedPictureRepaintsItsBitmaps) {
     EXPECT_EQ(stagePixel(105, 105), RED);
     EXPECT_EQ(stagePixel(505, 105), RED);
 }
+
+// Claims that its own content is opaque over `claim` and draws nothing: what the stage fills
+// there (or leaves as it was) shows.
+class ClaimsOpaque : public Sprite {
+public:
+    Rect claim;
+    Rect opaqueContentBounds() const override { return claim; }
+};
+
+struct OpaqueCase {
+    const char* name;
+    void (*arrange)(ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self);
+    bool filled; // whether the stage's colour is filled under it
+};
+
+class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueDirectChildren) {
+    auto o = std::make_shared<ClaimsOpaque>();
+    o->claim = Rect{0, 0, 40, 40};
+    o->setPosition(100, 100);
+    stage().addChild(o);
+    GetParam().arrange(*o, stage(), o);
+    stage().render();
+    pokeStagePixel(120, 120, MARK);
+    stage().invalidateAll();
+    stage().render();
+    EXPECT_EQ(stagePixel(120, 120), GetParam().filled ? WHITE : MARK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueContentTest,
+    ::testing::Values(
+        OpaqueCase{"Plain", [](ClaimsOpaque&, display::Stage&, std::shared_ptr<ClaimsOpaque>&) {}, false},
+        OpaqueCase{"ScaledStaysARectangle", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setScale(0.6); }, false},
+        OpaqueCase{"Hidden", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setVisible(false); }, true},
+        OpaqueCase{"HalfTransparent", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setAlpha(0.5); }, true},
+        OpaqueCase{"Turned", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(10); }, true},
+        OpaqueCase{"Clipped", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setClipRect(Rect{0, 0, 10, 10}); }, true},
+        OpaqueCase{"Masked",
+                   [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>&) {
+                       auto m = std::make_shared<Sprite>();
+                       m->graphics().beginFill(0);
+                       m->graphics().drawRect(0, 0, 5, 5);
+                       stage.addChild(m);
+                       o.setMask(m);
+                   },
+                   true},
+        OpaqueCase{"InsideAContainer",
+                   [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
+                       auto holder = std::make_shared<Sprite>();
+                       stage.addChild(holder);
+                       holder->addChild(self);
+                   },
+                   true},
+        OpaqueCase{"AtAHalfPixelItsEdgeIsFilled",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setPosition(100, 120.5); }, true}),
+    [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
 
 } // namespace
