@@ -255,6 +255,20 @@ TEST_F(RenderTest, ChangedPictureRepaintsItsBitmaps) {
     EXPECT_EQ(stagePixel(505, 105), RED);
 }
 
+TEST_F(RenderTest, QuarterTurnedGradientBoxRunsOverTheBoxHeight) {
+    // A wide, low box: its gradient from red to blue goes from its top row to its bottom row.
+    auto s = std::make_shared<Sprite>();
+    s->graphics().beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                    display::Graphics::createGradientBox(300, 20, M_PI / 2, 10, 10));
+    s->graphics().drawRect(10, 10, 300, 20);
+    stage().addChild(s);
+    stage().render();
+    expectNear(stagePixel(150, 10), 0xFFFF0000, 16, "top row");
+    expectNear(stagePixel(150, 29), 0xFF0000FF, 16, "bottom row");
+    expectNear(stagePixel(150, 20), 0xFF800080, 16, "middle row");
+    EXPECT_EQ(stagePixel(12, 12), stagePixel(300, 12)) << "the same along a row";
+}
+
 // Claims that its own content is opaque over `claim` and draws nothing: what the stage fills
 // there (or leaves as it was) shows.
 class ClaimsOpaque : public Sprite {
