@@ -3,14 +3,14 @@
 //    start to the end of the first frame after the handshake, in which the game object has
 //    rendered its first menu "root" (its one-second fade-in not waited for), the splash and the
 //    pause after it (3100 ms on the manual clock) taken out. The phases are
-//    stamped by the host's log lines as they arrive on its standard error; the end is the
-//    script's first output after one frame.
+//    stamped by the host's log lines as they arrive on its standard error (the module's trace,
+//    which holds them, echoed there); the end is the script's first output after one frame.
 //  - BM_ModuleStartToMenus: a fresh copy of libmarshwell.so loaded and its loading screen
 //    placed on a stage, in this process (the module's share of the start).
 //  - BM_IdleWindowCpu: the window build under Xvfb on the still main menu (its picture and six
 //    text buttons, which poll the game state every frame; nothing on it animates, the music
-//    plays): the CPU it takes over 10 s, every thread of it (the audio thread too), as a
-//    percentage of one core.
+//    plays) with its test console beside it: the CPU it takes over 10 s, every thread of it
+//    (the audio thread too), as a percentage of one core.
 #include "bench/support/ChildProcess.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
@@ -50,7 +50,7 @@ void BM_HostStartToGameFrame(benchmark::State& state) {
     double sums[5] = {};
     for (auto _ : state) {
         ChildProcess p({host, "--headless", "--script", script.string(), "--data-dir", scratch("data").string()},
-                       {"SDL_AUDIODRIVER=dummy"});
+                       {"SDL_AUDIODRIVER=dummy", "MW_LOG=1"});
         auto init = p.waitFor("host: Init Container.", 20000);
         auto load = p.waitFor("host: Load game...", 20000);
         auto loaded = p.waitFor("host: Game Loaded successfully.", 20000);
@@ -134,7 +134,7 @@ struct Xvfb {
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24", nullptr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1624x800x24", nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -160,7 +160,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
         ChildProcess p({std::string(MW_OUT_DIR) + "/host", "--data-dir", scratch("window-data").string()},
-                       {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"});
+                       {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy", "MW_LOG=1"});
         if (!p.waitFor("host: Game API Ready:", 30000)) {
             state.SkipWithError("the window build did not start the game");
             return;

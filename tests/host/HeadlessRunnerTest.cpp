@@ -31,10 +31,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the script; returns the exit code and fills `err` with what the host printed.
+    // Runs the script; returns the exit code and fills `err` with what the host printed: the
+    // module's trace, where the host's log goes too without a console window.
     int run(const std::string& script, std::string& err) {
         std::ofstream(dir_ / "script.txt") << script;
-        std::string cmd = "cd '" + dir_.string() + "' && '" + host_.string() +
+        std::string cmd = "cd '" + dir_.string() + "' && MW_LOG=1 '" + host_.string() +
                           "' --headless --script script.txt --seed 7 --data-dir data 2> stderr.txt";
         int status = std::system(cmd.c_str());
         std::ifstream e(dir_ / "stderr.txt");
@@ -91,7 +92,7 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
     EXPECT_LT(loaded, game);
     EXPECT_LT(game, handshake) << "the game starts inside the host's containerReady, before plGameReady";
 
-    // The testing build's host log, one line a message on standard error, in its order.
+    // The testing build's host log, one line a message in the trace, in its order.
     std::vector<std::string> hostLines;
     std::istringstream lines(err);
     for (std::string l; std::getline(lines, l);)
