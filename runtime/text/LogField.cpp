@@ -64,7 +64,7 @@ void LogField::appendLine(std::string_view text, const TextFormat& format) {
 const std::string& LogField::lineText(size_t i) const { return lines_.at(i).text; }
 const TextFormat& LogField::lineFormat(size_t i) const { return styles_.at(lines_.at(i).format).format; }
 
-uint32_t LogField::styleOf(const TextFormat& format) {
+uint32_t LogField::styleOf(const TextFormat& format) const {
     for (size_t i = 0; i < styles_.size(); i++)
         if (styles_[i].format == format) return uint32_t(i);
     Style s;
@@ -89,7 +89,7 @@ uint32_t LogField::styleOf(const TextFormat& format) {
     return uint32_t(styles_.size() - 1);
 }
 
-int LogField::lineHeight(const TextFormat& format) { return styles_[styleOf(format)].height; }
+int LogField::lineHeight(const TextFormat& format) const { return styles_[styleOf(format)].height; }
 
 int LogField::ringWidth() const { return std::max(1, int(std::ceil(boxWidth_))); }
 int LogField::innerHeight() const { return std::max(1, int(std::ceil(boxHeight_ - 2 * GUTTER))); }

@@ -56,7 +56,7 @@ public:
     void setBackgroundColor(uint32_t rgb);
 
     // The height of one line of `format`, in whole pixels.
-    int lineHeight(const TextFormat& format);
+    int lineHeight(const TextFormat& format) const;
 
     bool isInteractive() const override { return true; }
     display::Rect contentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
@@ -76,7 +76,7 @@ private:
         int height = 1; // of one line, leading included
     };
 
-    uint32_t styleOf(const TextFormat& format);
+    uint32_t styleOf(const TextFormat& format) const;
     int ringWidth() const;
     int innerHeight() const;
     // Brings the ring up to the last line: draws the lines appended since, or draws it anew

@@ -129,6 +129,8 @@ struct Navigation {
     std::optional<ParsedURL> handed;
     const char* status;
 };
+void PrintTo(const Navigation& c, std::ostream* os) { *os << c.name; }
+
 
 class NavigationTest : public MoreGamesShimTest, public ::testing::WithParamInterface<Navigation> {};
 

@@ -13,6 +13,8 @@ struct Spelling {
     const char* b;
     bool same;
 };
+void PrintTo(const Spelling& c, std::ostream* os) { *os << c.name; }
+
 
 class NormalisedURLTest : public ::testing::TestWithParam<Spelling> {};
 

@@ -282,6 +282,8 @@ struct OpaqueCase {
     void (*arrange)(ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self);
     bool filled; // whether the stage's colour is filled under it
 };
+void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+
 
 class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
 
