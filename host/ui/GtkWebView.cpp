@@ -12,7 +12,7 @@ namespace {
 constexpr const char* VIEW_KEY = "mw-web-view";
 } // namespace
 
-GtkWebView::GtkWebView(StageWindow& window) : window_(window) {
+GtkWebView::GtkWebView(StageWindow& window) : window_(window), windowAlive_(window.lifetime()) {
     token_ = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
     g_object_set_data(token_, VIEW_KEY, this);
 
@@ -35,8 +35,11 @@ GtkWebView::~GtkWebView() {
     g_object_set_data(token_, VIEW_KEY, nullptr);
     g_object_unref(token_);
     GtkWidget* w = GTK_WIDGET(view_);
-    gtk_widget_hide(w);
-    if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_container_remove(GTK_CONTAINER(parent), w);
+    const bool inWindow = !windowAlive_.expired();
+    if (inWindow) {
+        gtk_widget_hide(w);
+        if (GtkWidget* parent = gtk_widget_get_parent(w)) gtk_container_remove(GTK_CONTAINER(parent), w);
+    }
     // WebKit may be inside one of its own signals of this view: it goes once they are over.
     g_idle_add(
         [](gpointer view) {
@@ -45,7 +48,7 @@ GtkWebView::~GtkWebView() {
             return gboolean(G_SOURCE_REMOVE);
         },
         view_);
-    gtk_widget_grab_focus(window_.drawingArea());
+    if (inWindow) gtk_widget_grab_focus(window_.drawingArea());
 }
 
 GtkWebView* GtkWebView::of(gpointer token) {

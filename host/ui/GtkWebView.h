@@ -19,7 +19,8 @@ namespace host::ui {
 class GtkWebView : public WebView {
 public:
     explicit GtkWebView(StageWindow& window);
-    // Takes the view off the display and gives the keyboard focus back to the stage.
+    // Takes the view off the display and gives the keyboard focus back to the stage (when the
+    // window is still there).
     ~GtkWebView() override;
     GtkWebView(const GtkWebView&) = delete;
     GtkWebView& operator=(const GtkWebView&) = delete;
@@ -43,6 +44,7 @@ private:
     bool decideResponse(WebKitResponsePolicyDecision* decision);
 
     StageWindow& window_;
+    std::weak_ptr<void> windowAlive_;
     GObject* token_ = nullptr;
     WebKitWebView* view_ = nullptr;
     runtime::geom::Rect viewPort_;

@@ -50,6 +50,7 @@ StageWindow::StageWindow(std::string title, int width, int height) {
 }
 
 StageWindow::~StageWindow() {
+    alive_.reset();
     if (auto stage = stage_.lock()) stage->setFullScreenHandler(nullptr);
     focus_.reset();
     if (turnId_) g_source_remove(turnId_);

@@ -38,6 +38,8 @@ public:
     StagePlacement placement() const { return view_->placement(); }
 
     GtkWidget* overlay() const { return overlay_; }
+    // Expires when the window goes: what lies in its overlay may outlive it.
+    std::weak_ptr<void> lifetime() const { return alive_; }
     GtkWidget* drawingArea() const { return view_->widget(); }
     GtkWindow* window() const { return GTK_WINDOW(window_); }
 
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<ApplicationFocus> focus_;
     std::function<void()> quit_;
     bool fullScreen_ = false;
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace host::ui
