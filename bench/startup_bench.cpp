@@ -12,6 +12,7 @@
 //    plays) with its test console beside it: the CPU it takes over 10 s, every thread of it
 //    (the audio thread too), as a percentage of one core.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/Xvfb.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -123,36 +124,8 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// A private X server on a free display, reported by the server itself.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1624x800x24", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 1) display = ":" + std::string(buf, size_t(n - 1));
-    }
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 void BM_IdleWindowCpu(benchmark::State& state) {
-    Xvfb x;
+    bench::Xvfb x;
     if (x.display.empty()) {
         state.SkipWithError("Xvfb did not start");
         return;
