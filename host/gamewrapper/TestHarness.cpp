@@ -25,15 +25,7 @@ TestHarness::TestHarness(LogFunction sink, WindowMaker makeWindow)
 
 void TestHarness::createConsole(std::vector<std::shared_ptr<ui::Command>> commands) {
     commands_ = std::move(commands);
-
-    // The log: a bordered field of 570 by 570 at (10, 10).
-    txtConsole_ = std::make_shared<runtime::text::LogField>();
-    txtConsole_->setDefaultTextFormat(logFormat());
-    txtConsole_->setBorder(true);
-    txtConsole_->setPosition(10, 10);
-    txtConsole_->setSize(570, 570);
-    txtConsole_->appendLine(START_TEXT);
-
+    // No window, nothing to show: the log goes to the sink only.
     if (makeWindow_) {
         ui::NativeWindowOptions options;
         options.type = "utility";
@@ -43,6 +35,15 @@ void TestHarness::createConsole(std::vector<std::shared_ptr<ui::Command>> comman
         options.title = "Test console";
         winConsole_ = makeWindow_(options);
     }
+    if (!winConsole_) return;
+
+    // The log: a bordered field of 570 by 570 at (10, 10).
+    txtConsole_ = std::make_shared<runtime::text::LogField>();
+    txtConsole_->setDefaultTextFormat(logFormat());
+    txtConsole_->setBorder(true);
+    txtConsole_->setPosition(10, 10);
+    txtConsole_->setSize(570, 570);
+    txtConsole_->appendLine(START_TEXT);
 
     // The control area under the log: the status text, then one row of buttons.
     const runtime::geom::Rect controls{0, 600, 1024, 120};
@@ -68,11 +69,9 @@ void TestHarness::createConsole(std::vector<std::shared_ptr<ui::Command>> comman
 
     uiContainer_->setY(txtConsole_->y() + txtConsole_->height());
 
-    if (winConsole_) {
-        winConsole_->stage().addChild(uiContainer_);
-        winConsole_->stage().addChild(txtConsole_);
-        winConsole_->activate();
-    }
+    winConsole_->stage().addChild(uiContainer_);
+    winConsole_->stage().addChild(txtConsole_);
+    winConsole_->activate();
 }
 
 void TestHarness::log(const std::string& message, int level) {

@@ -1,8 +1,8 @@
 #pragma once
 // The test console of the testing build: a utility window beside the game with the host's log
 // (which only grows, its latest lines in view, errors in red) and a row of command buttons
-// under it. Without a display it is no window: its log still goes to its sink (the module's
-// trace in the host).
+// under it. Without a display it is no window and has nothing to show: its log goes to its sink
+// (the module's trace in the host) only.
 #include "host/gamewrapper/HostLog.h"
 #include "host/ui/ButtonLayout.h"
 #include "host/ui/Command.h"
@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<runtime::display::Sprite>& uiContainer() const { return uiContainer_; }
     const std::shared_ptr<runtime::text::TextField>& txtStatus() const { return txtStatus_; }
     const std::shared_ptr<runtime::text::LogField>& txtConsole() const { return txtConsole_; }
-    // The console's buttons, once made.
+    // The console's buttons, once made (with its window).
     const ui::ButtonLayout* buttonLayout() const { return layout_ ? &*layout_ : nullptr; }
 
 private:

@@ -123,6 +123,7 @@ TEST_F(TestHarnessTest, WithoutAWindowTheConsoleOnlyLogsToItsSink) {
     TestHarness h(catchLog(), nullptr);
     h.createConsole(commands());
     EXPECT_EQ(h.winConsole(), nullptr);
+    EXPECT_EQ(h.txtConsole(), nullptr) << "nothing is made to be shown nowhere";
     EXPECT_TRUE(loop().stages().empty());
     h.log("headless", 2);
     EXPECT_THAT(hostLog, ElementsAre("2: headless"));

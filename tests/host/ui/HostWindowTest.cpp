@@ -84,7 +84,7 @@ protected:
     }
     // The centre of the console's button of that label, in its window, as the console lays it out.
     static std::pair<double, double> consoleButton(const std::string& label) {
-        gamewrapper::TestHarness layout(nullptr, nullptr);
+        gamewrapper::TestHarness layout(nullptr, [](const NativeWindowOptions& o) { return std::make_unique<NativeWindow>(o); });
         std::vector<std::shared_ptr<Command>> commands;
         for (const char* l : {"Pause", "Resume", "Quit", "Test"}) commands.push_back(std::make_shared<InlineCommand>(l, [] {}));
         layout.createConsole(commands);
