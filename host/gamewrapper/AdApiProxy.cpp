@@ -7,31 +7,20 @@ namespace host::gamewrapper {
 
 using runtime::module::ModuleValue;
 
-namespace {
-CallbackRegistry<AdApiProxy::Callback>& callbacks() {
-    static auto* registry = new CallbackRegistry<AdApiProxy::Callback>();
-    return *registry;
-}
-} // namespace
-
 std::string AdApiProxy::problemWith(const AdApiEntryPoints* apiClass) {
-    if (!apiClass) return "it has no class-level entry points";
-    if (std::string problem = ModuleBoundary::layoutProblem(apiClass->structSize, apiClass->version,
-                                                            sizeof(AdApiEntryPoints), ADAPI_ENTRY_POINTS_VERSION);
-        !problem.empty())
-        return problem;
-    if (!apiClass->wrapperAssignCallback || !apiClass->sendToAd) return "it lacks an entry point";
-    return "";
+    return ModuleBoundary::problemWith(apiClass, ADAPI_ENTRY_POINTS_VERSION,
+                                       [](const AdApiEntryPoints& c) { return c.wrapperAssignCallback && c.sendToAd; });
 }
 
 AdApiProxy::AdApiProxy(const AdApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback)
-    : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)), context_(callbacks().add(apiCallback_)) {
+    : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)),
+      context_(CallbackRegistry<Callback>::instance().add(apiCallback_)) {
     ModuleBoundary::callModule(domain_, "wrapperAssignCallback", [&](RtError* error) {
         return apiClass_->wrapperAssignCallback(&AdApiProxy::onCallback, context_, error);
     });
 }
 
-AdApiProxy::~AdApiProxy() { callbacks().remove(context_); }
+AdApiProxy::~AdApiProxy() { CallbackRegistry<Callback>::instance().remove(context_); }
 
 void AdApiProxy::notifyAd(const std::string& message, const Arguments& args) {
     ModuleValue::List list(args);
@@ -42,7 +31,7 @@ void AdApiProxy::notifyAd(const std::string& message, const Arguments& args) {
 
 int32_t AdApiProxy::onCallback(void* context, const char* message, const RtValue* args, uint32_t count,
                                RtError* error) {
-    std::optional<Callback> callback = callbacks().find(context);
+    std::optional<Callback> callback = CallbackRegistry<Callback>::instance().find(context);
     if (!callback) return ModuleBoundary::refuse(error, "the host no longer takes messages from this advertisement");
     return ModuleBoundary::callHost(error, [&] {
         if (*callback) (*callback)(message ? message : "", ModuleValue::fromC(args, count));

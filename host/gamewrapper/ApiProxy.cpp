@@ -7,30 +7,20 @@ namespace host::gamewrapper {
 
 using runtime::module::ModuleValue;
 
-namespace {
-CallbackRegistry<ApiProxy::Callback>& callbacks() {
-    static auto* registry = new CallbackRegistry<ApiProxy::Callback>();
-    return *registry;
-}
-} // namespace
-
 std::string ApiProxy::problemWith(const PLGameApiEntryPoints* apiClass) {
-    if (!apiClass) return "it has no class-level entry points";
-    if (std::string problem = ModuleBoundary::layoutProblem(apiClass->structSize, apiClass->version,
-                                                            sizeof(PLGameApiEntryPoints), PLGAMEAPI_ENTRY_POINTS_VERSION);
-        !problem.empty())
-        return problem;
-    if (!apiClass->containerReady || !apiClass->onContainerMessage) return "it lacks an entry point";
-    return "";
+    return ModuleBoundary::problemWith(apiClass, PLGAMEAPI_ENTRY_POINTS_VERSION, [](const PLGameApiEntryPoints& c) {
+        return c.containerReady && c.onContainerMessage;
+    });
 }
 
 ApiProxy::ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback)
-    : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)), context_(callbacks().add(apiCallback_)) {
+    : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)),
+      context_(CallbackRegistry<Callback>::instance().add(apiCallback_)) {
     ModuleBoundary::callModule(domain_, "containerReady",
                                [&](RtError* error) { return apiClass_->containerReady(&ApiProxy::onCallback, context_, error); });
 }
 
-ApiProxy::~ApiProxy() { callbacks().remove(context_); }
+ApiProxy::~ApiProxy() { CallbackRegistry<Callback>::instance().remove(context_); }
 
 void ApiProxy::notifyGame(const std::string& notification) {
     ModuleBoundary::callModule(domain_, "onContainerMessage", [&](RtError* error) {
@@ -46,7 +36,7 @@ void ApiProxy::dispose() {
 int32_t ApiProxy::onCallback(void* context, const char* command, const char* gameId, const RtValue* args,
                              uint32_t count, RtError* error) {
     // A copy: the callback may end the proxy itself (a quit shuts the game down).
-    std::optional<Callback> callback = callbacks().find(context);
+    std::optional<Callback> callback = CallbackRegistry<Callback>::instance().find(context);
     if (!callback) return ModuleBoundary::refuse(error, "the host no longer takes commands from this game");
     return ModuleBoundary::callHost(error, [&] {
         if (*callback) (*callback)(command ? command : "", gameId ? gameId : "", ModuleValue::fromC(args, count));

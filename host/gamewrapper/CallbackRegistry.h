@@ -11,6 +11,13 @@ namespace host::gamewrapper {
 template <class Callback>
 class CallbackRegistry {
 public:
+    // The one registry of this kind of callback; never destroyed, as a module may call back
+    // while statics go away at exit.
+    static CallbackRegistry& instance() {
+        static auto* registry = new CallbackRegistry();
+        return *registry;
+    }
+
     // The context that stands for `callback` until remove().
     void* add(Callback callback) {
         uint64_t id = next_++;

@@ -117,20 +117,14 @@ void GameWrapper::loadAndShowGame(const std::string& address) {
     } else {
         gameLoader_->setPosition(place.x, place.y);
     }
-    std::weak_ptr<int> alive = alive_;
-    loadedListener_ = gameLoader_->addEventListener(Event::COMPLETE, [this, alive](Event&) {
-        if (!alive.expired()) onGameLoaded();
-    });
-    loadErrorListener_ = gameLoader_->addEventListener(Event::IO_ERROR, [this, alive](Event& e) {
-        if (!alive.expired()) onGameLoadError(static_cast<runtime::events::ErrorEvent&>(e).text);
-    });
+    // The module's uncaught errors are heard from the start of its load on.
+    loaderListeners_.listen(*gameLoader_, alive_,
+                            {[this] { onGameLoaded(); }, [this](const std::string& error) { onGameLoadError(error); },
+                             [this](const std::string& message, const std::string& where) { onGameError(message, where); }});
     gameLoader_->setVisible(false);
     stage_.addChildAt(gameLoader_, 0);
     log("begin loading '" + url + "'", 0);
     gameLoader_->load(url);
-    gameLoader_->setUncaughtErrorHandler([this, alive](const std::string& message, const std::string& where) {
-        if (!alive.expired()) onGameError(message, where);
-    });
 }
 
 void GameWrapper::onGameLoaded() {
@@ -236,9 +230,7 @@ void GameWrapper::onGameQuit() { log("Game Quit.", 0); }
 void GameWrapper::shutdownGame() {
     if (!gameLoader_) return;
     log("shutting down game", 0);
-    gameLoader_->removeEventListener(loadedListener_);
-    gameLoader_->removeEventListener(loadErrorListener_);
-    gameLoader_->setUncaughtErrorHandler(nullptr);
+    loaderListeners_.stop(*gameLoader_);
     if (apiProxy_) {
         notifyGame(CONTAINER_GAME_QUITTING);
         apiProxy_->dispose();

@@ -2,19 +2,16 @@
 
 #include "host/gamewrapper/CommandArguments.h"
 #include "runtime/core/Deferred.h"
-#include "runtime/events/Event.h"
 #include "runtime/net/AnalyticsClient.h"
 
 namespace host::gamewrapper {
-
-using runtime::events::Event;
 
 InGameAd::InGameAd(runtime::display::Stage& stage, const AppContext& context, std::string gameId)
     : stage_(stage), context_(context), gameId_(std::move(gameId)), urlHandler_(context_.urlHandler) {}
 
 InGameAd::~InGameAd() {
     if (!adLoader_) return;
-    adLoader_->setUncaughtErrorHandler(nullptr);
+    loaderListeners_.stop(*adLoader_);
     adLoader_->unloadAndStop();
     if (adLoader_->parent()) adLoader_->parent()->removeChild(adLoader_.get());
     runtime::core::Deferred::keep(adLoader_);
@@ -25,21 +22,15 @@ void InGameAd::loadAndShowAd(int x, int y) {
     log("Loading Ad InGameAd", 0);
     adLoader_ = std::make_shared<runtime::module::Loader>();
     adLoader_->setPosition(x, y);
-    std::weak_ptr<int> alive = alive_;
-    loadedListener_ = adLoader_->addEventListener(Event::COMPLETE, [this, alive](Event&) {
-        if (!alive.expired()) onAdLoaded();
-    });
-    loadErrorListener_ = adLoader_->addEventListener(Event::IO_ERROR, [this, alive](Event& e) {
-        if (!alive.expired()) onAdLoadError(static_cast<runtime::events::ErrorEvent&>(e).text);
-    });
+    // The module's uncaught errors are heard from the start of its load on.
+    loaderListeners_.listen(*adLoader_, alive_,
+                            {[this] { onAdLoaded(); }, [this](const std::string& error) { onAdLoadError(error); },
+                             [this](const std::string& message, const std::string& where) { onAdError(message, where); }});
     adLoader_->setVisible(false);
     stage_.addChild(adLoader_);
     // Every load opens the module in a new, empty code domain of its own; the remote one only
     // once its signature holds.
     adLoader_->loadSigned(context_.inGameAdURL, context_.inGameAdPublicKey);
-    adLoader_->setUncaughtErrorHandler([this, alive](const std::string& message, const std::string& where) {
-        if (!alive.expired()) onAdError(message, where);
-    });
 }
 
 void InGameAd::onAdLoaded() {
@@ -118,9 +109,7 @@ void InGameAd::shutdownAd() {
     }
     if (!adLoader_) return;
     log("shutting down ad", 0);
-    adLoader_->removeEventListener(loadedListener_);
-    adLoader_->removeEventListener(loadErrorListener_);
-    adLoader_->setUncaughtErrorHandler(nullptr);
+    loaderListeners_.stop(*adLoader_);
     adLoader_->unloadAndStop();
     if (adLoader_->parent()) adLoader_->parent()->removeChild(adLoader_.get());
     // The loader's event or the module's own call may be running right now.

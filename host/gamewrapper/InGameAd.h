@@ -10,9 +10,9 @@
 #include "host/gamewrapper/AdApiProxy.h"
 #include "host/gamewrapper/AppContext.h"
 #include "host/gamewrapper/HostLog.h"
+#include "host/gamewrapper/LoaderListeners.h"
 #include "host/gamewrapper/ParsedURL.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/EventDispatcher.h"
 #include "runtime/module/Loader.h"
 
 #include <memory>
@@ -66,7 +66,7 @@ private:
     std::string gameId_;
     std::shared_ptr<URLHandler> urlHandler_;
     std::shared_ptr<runtime::module::Loader> adLoader_;
-    runtime::events::ListenerId loadedListener_ = 0, loadErrorListener_ = 0;
+    LoaderListeners loaderListeners_;
     std::shared_ptr<AdApiProxy> apiProxy_;
     bool loadFromServer_ = true;
     bool adReadyForRemoval_ = false;

@@ -35,7 +35,6 @@ int32_t ModuleBoundary::refuse(RtError* error, const char* why) {
 }
 
 std::string ModuleBoundary::layoutProblem(uint32_t size, uint32_t version, uint32_t hostSize, uint32_t hostVersion) {
-    if (size == hostSize && version == hostVersion) return "";
     return "its entry points are of version " + std::to_string(version) + " with " + std::to_string(size) +
            " bytes; this host reads version " + std::to_string(hostVersion) + " with " + std::to_string(hostSize) +
            " bytes";

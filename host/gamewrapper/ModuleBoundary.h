@@ -23,8 +23,17 @@ public:
     static int32_t callHost(RtError* error, const std::function<void()>& work);
     // The answer to a callback whose owner is gone.
     static int32_t refuse(RtError* error, const char* why);
-    // What is wrong with a class's versioned entry points ("" when their size and version are
-    // those this host was built with).
+    // What is wrong with a class's versioned entry points ("" when they can be used): none at
+    // all, a size or version other than this host was built with, or not `complete`.
+    template <class EntryPoints, class Complete>
+    static std::string problemWith(const EntryPoints* apiClass, uint32_t hostVersion, Complete complete) {
+        if (!apiClass) return "it has no class-level entry points";
+        if (apiClass->structSize != sizeof(EntryPoints) || apiClass->version != hostVersion)
+            return layoutProblem(apiClass->structSize, apiClass->version, sizeof(EntryPoints), hostVersion);
+        return complete(*apiClass) ? "" : "it lacks an entry point";
+    }
+
+private:
     static std::string layoutProblem(uint32_t size, uint32_t version, uint32_t hostSize, uint32_t hostVersion);
 };
 

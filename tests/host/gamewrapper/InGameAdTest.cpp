@@ -93,18 +93,14 @@ protected:
                                                                                                            : "remote";
     }
     // The advertisement fixture's own lines in the debug log, without their "ad fixture: ".
-    static std::vector<std::string> adFixtureLines() {
-        std::vector<std::string> out;
-        for (const auto& l : runtime::core::Log::lines())
-            if (l.rfind("ad fixture: ", 0) == 0) out.push_back(l.substr(12));
-        return out;
-    }
-    static void adAction(InGameAd& a, const std::string& text) {
-        auto m = a.adLoader()->module();
-        ASSERT_TRUE(m) << "no advertisement module loaded";
-        runtime::module::Domain::Scope scope(m->domain());
-        m->table().testHooks->runAction(text.c_str());
-        runtime::clock::Loop::endOfEvent();
+    static std::vector<std::string> adFixtureLines() { return logLinesAfter("ad fixture: "); }
+    static void adAction(InGameAd& a, const std::string& text) { moduleAction(a.adLoader()->module(), text); }
+    // The remote fixture advertisement, shown once its load has ended.
+    void showRemoteFixture() {
+        serveSigned(MW_AD_FIXTURE);
+        ad = make();
+        ad->loadAndShowAd(0, 0);
+        ASSERT_TRUE(settle(*ad));
     }
     // A fresh analytics client whose batches go to a server of the test's.
     void countMetricsFromNowOn() {
@@ -319,10 +315,7 @@ TEST_F(InGameAdTest, NextGoesToTheModuleOnlyOnceLoadedAndRemovingTwiceRemovesOnc
 }
 
 TEST_F(InGameAdTest, ModuleMessagesAreLoggedAndOpenLinkIsCountedAndHandedToTheLinkHandler) {
-    serveSigned(MW_AD_FIXTURE);
-    ad = make();
-    ad->loadAndShowAd(0, 0);
-    ASSERT_TRUE(settle(*ad));
+    showRemoteFixture();
     hostLog.clear();
     adAction(*ad, "send somethingElse 1 2");
     adAction(*ad, "send openLink https://www.pellory-games.example/games/x?from=ad");
@@ -349,10 +342,7 @@ TEST_F(InGameAdTest, InTheDesktopBuildALinkFromTheAdOpensNothing) {
 }
 
 TEST_F(InGameAdTest, ErrorsOfTheModuleAreLoggedAndEverythingItStartedEndsWithIt) {
-    serveSigned(MW_AD_FIXTURE);
-    ad = make();
-    ad->loadAndShowAd(0, 0);
-    ASSERT_TRUE(settle(*ad));
+    showRemoteFixture();
     hostLog.clear();
     adAction(*ad, "throw");
     loop().advance(1);
