@@ -10,6 +10,8 @@
 //   mw_sign_module public-key KEY_FILE    prints the public key of KEY_FILE
 //   mw_sign_module sign KEY_FILE MODULE   prints the signature of the file MODULE: the value of
 //                                         the X-Module-Signature header sent with it
+#include "runtime/module/ModuleFetch.h"
+
 #include <sodium.h>
 
 #include <cerrno>
@@ -25,8 +27,8 @@
 namespace {
 
 constexpr const char* KEY_PREFIX = "ed25519-secret-key:";
-// Modules are bounded like downloads are.
-constexpr size_t MAX_MODULE_BYTES = size_t(32) << 20;
+// A module larger than a host downloads could never run.
+constexpr size_t MAX_MODULE_BYTES = runtime::module::ModuleFetch::MAX_BYTES;
 
 struct SecretKey {
     unsigned char bytes[crypto_sign_SECRETKEYBYTES];

@@ -30,7 +30,9 @@ public:
     // Slower than this for this long ends the fetch.
     static constexpr long LOW_SPEED_BYTES_PER_SECOND = 4096;
     static constexpr long LOW_SPEED_SECONDS = 3;
-    static constexpr size_t MAX_BYTES = size_t(32) << 20;
+    // A larger answer fails. The signature check reads every byte on the loop's thread (about
+    // 30 ms for the largest); a stripped advertisement module is some tens of kilobytes.
+    static constexpr size_t MAX_BYTES = size_t(8) << 20;
 
     // Tests: a shorter whole time-out (0: TOTAL_TIMEOUT_MS again).
     static void useTotalTimeoutForTests(long ms);
