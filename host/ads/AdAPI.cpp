@@ -14,7 +14,6 @@ namespace {
 
 AdApiCallback hostCallback = nullptr;
 void* hostContext = nullptr;
-std::string currentGameId;
 std::weak_ptr<HouseAdView> currentView;
 
 std::string firstText(const AdAPI::Arguments& args) {
@@ -43,11 +42,9 @@ const AdApiEntryPoints& AdAPI::entryPoints() {
 
 void AdAPI::setView(std::weak_ptr<HouseAdView> view) { currentView = std::move(view); }
 
-const std::string& AdAPI::gameId() { return currentGameId; }
-
 void AdAPI::receive(const std::string& message, const Arguments& args) {
     if (message == ADAPI_MSG_SET_GAME_ID) {
-        currentGameId = firstText(args);
+        Log::write("house ad: shown for the game " + firstText(args));
     } else if (message == ADAPI_MSG_LOG) {
         Log::write("house ad: " + firstText(args));
     } else if (message == ADAPI_MSG_NEXT) {

@@ -25,7 +25,6 @@ public:
     static void setView(std::weak_ptr<HouseAdView> view);
     // Asks the host to open `address`; nothing before the host has handed over its callback.
     static void openLink(const std::string& address);
-    static const std::string& gameId();
 
 private:
     static void receive(const std::string& message, const Arguments& args);

@@ -15,8 +15,6 @@ public:
     HouseAdView();
 
     void showNext();
-    const HouseBanner& banner() const { return *banner_; }
-    size_t bannerIndex() const { return index_; }
 
 private:
     void show(size_t index);

@@ -16,8 +16,9 @@ std::string ApiProxy::problemWith(const PLGameApiEntryPoints* apiClass) {
 ApiProxy::ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback)
     : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)),
       context_(CallbackRegistry<Callback>::instance().add(apiCallback_)) {
-    ModuleBoundary::callModule(domain_, "containerReady",
-                               [&](RtError* error) { return apiClass_->containerReady(&ApiProxy::onCallback, context_, error); });
+    ModuleBoundary::callModule(domain_, "containerReady", [&](RtError* error) {
+        return apiClass_->containerReady(&ApiProxy::onCallback, context_, error);
+    });
 }
 
 ApiProxy::~ApiProxy() { CallbackRegistry<Callback>::instance().remove(context_); }

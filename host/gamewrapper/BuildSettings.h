@@ -2,8 +2,8 @@
 // The data of one store build, from the build's settings file (the file the runtime's service
 // settings come from: named after the program, beside it): the addresses of the more-games
 // page and of the advertisement modules, the remote advertisement's signing key, the direct
-// links to other apps, the stores' own addresses, and the analytics account. Nothing of it is built into the program, and the
-// analytics key is never written to a log.
+// links to other apps, the stores' own addresses, and the analytics account. Nothing of it is
+// built into the program, and the analytics key is never written to a log.
 #include "host/gamewrapper/DirectLink.h"
 
 #include <filesystem>

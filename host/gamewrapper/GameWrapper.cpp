@@ -172,7 +172,9 @@ void GameWrapper::onGameApiEvent(const std::string& command, const std::string& 
     else if (command == CMD_SHOW_AD) onShowAd(CommandArguments::asInteger(args, 0), CommandArguments::asInteger(args, 1));
     else if (command == CMD_REMOVE_AD) onRemoveAd();
     else if (command == CMD_SHOW_NEXT_AD) onShowNextAd();
-    else if (command == CMD_RECEIVE_STAT) onReceiveStat(CommandArguments::asText(args, 0), CommandArguments::asInteger(args, 1), CommandArguments::asBoolean(args, 2), CommandArguments::asText(args, 3));
+    else if (command == CMD_RECEIVE_STAT)
+        onReceiveStat(CommandArguments::asText(args, 0), CommandArguments::asInteger(args, 1),
+                      CommandArguments::asBoolean(args, 2), CommandArguments::asText(args, 3));
     else if (command == CMD_PAUSE_GAME) onGamePause();
     else if (command == CMD_RESUME_GAME) onGameResume();
     else if (command == CMD_GAME_READY) onGameApiReady(gameId, CommandArguments::asInteger(args, 0));

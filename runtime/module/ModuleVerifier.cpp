@@ -7,7 +7,8 @@
 namespace runtime::module {
 namespace {
 
-// Base64 text never much longer than its bytes need; longer text is refused unread.
+// The length of the padded base64 text of `bytes` bytes; text of any other length is refused
+// unread.
 constexpr size_t base64Length(size_t bytes) { return (bytes + 2) / 3 * 4; }
 
 // Decodes `text` into exactly `size` bytes; false for any other text (wrong alphabet, length,
