@@ -317,6 +317,23 @@ TEST_F(GameWrapperTest, ShutdownNotifiesDisposesUnloadsAndEmptiesTheStage) {
     EXPECT_TRUE(hostLog.empty());
 }
 
+TEST_F(GameWrapperTest, ShutdownTakesTheShownAdvertisementAwayWithTheGame) {
+    AppContext c = contextWith(std::make_shared<RecordingURLHandler>());
+    c.localAdURL = std::string("file://") + MW_OUT_DIR + "/libhousead.so";
+    GameWrapper w(stage(), runtime::geom::Rect{0, 0, 1024, 600}, c);
+    w.log = catchLog();
+    w.loadGame(MW_GAME_FIXTURE);
+    ASSERT_TRUE(runUntil([&] { return w.hasApiProxy(); }));
+    gameAction(w, "send plShowAd 10 20");
+    ASSERT_TRUE(runUntil([&] { return w.inGameAd()->adLoader() && w.inGameAd()->adLoader()->visible(); }));
+    auto adDomain = w.inGameAd()->adLoader()->module()->domain();
+    w.shutdownGame();
+    EXPECT_TRUE(hostLogged("0: shutting down ad"));
+    EXPECT_FALSE(runtime::module::Domain::isAlive(adDomain));
+    EXPECT_FALSE(w.inGameAd()->adLoader());
+    EXPECT_EQ(stage().numChildren(), 0u);
+}
+
 TEST_F(GameWrapperTest, ShutdownDuringTheSplashDoesNothing) {
     auto w = make();
     w->loadGame(MW_GAME_FIXTURE);
