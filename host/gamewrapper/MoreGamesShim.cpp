@@ -38,12 +38,7 @@ MoreGamesShim::~MoreGamesShim() { dispose(); }
 
 std::shared_ptr<runtime::text::TextField> MoreGamesShim::createStatusMsg(const runtime::geom::Rect& area) {
     auto t = std::make_shared<runtime::text::TextField>();
-    runtime::text::TextFormat f;
-    f.font = "Arial";
-    f.size = 14;
-    f.bold = true;
-    f.align = runtime::text::TextAlign::Center;
-    t->setDefaultTextFormat(f);
+    t->setDefaultTextFormat({.font = "Arial", .size = 14, .bold = true, .align = runtime::text::TextAlign::Center});
     t->setSelectable(false);
     t->setWordWrap(true);
     t->setMultiline(true);

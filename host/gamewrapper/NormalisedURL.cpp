@@ -48,6 +48,7 @@ std::string escapesNormalised(const char* part) {
 
 std::string NormalisedURL::of(std::string_view address) {
     std::string text(address);
+    // Parsed with the default port of its scheme filled in, which joining leaves out again.
     GUri* uri = g_uri_parse(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), nullptr);
     if (!uri) return text;
     gchar* scheme = g_ascii_strdown(g_uri_get_scheme(uri), -1);
@@ -56,8 +57,9 @@ std::string NormalisedURL::of(std::string_view address) {
     std::string path = escapesNormalised(g_uri_get_path(uri));
     const char* query = g_uri_get_query(uri);
     std::string normalQuery = escapesNormalised(query);
-    gchar* joined = g_uri_join(GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE), scheme, g_uri_get_userinfo(uri), lowHost, g_uri_get_port(uri),
-                               path.c_str(), query ? normalQuery.c_str() : nullptr, nullptr);
+    const auto flags = GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_SCHEME_NORMALIZE);
+    gchar* joined = g_uri_join(flags, scheme, g_uri_get_userinfo(uri), lowHost, g_uri_get_port(uri), path.c_str(),
+                               query ? normalQuery.c_str() : nullptr, nullptr);
     std::string out = joined ? joined : text;
     g_free(joined);
     g_free(lowHost);

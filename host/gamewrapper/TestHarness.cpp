@@ -4,21 +4,9 @@ namespace host::gamewrapper {
 
 using runtime::text::TextFormat;
 
-TextFormat TestHarness::logFormat() {
-    TextFormat f;
-    f.font = "Arial";
-    f.size = 10;
-    return f;
-}
+TextFormat TestHarness::logFormat() { return {.font = "Arial", .size = 10}; }
 
-TextFormat TestHarness::errorFormat() {
-    TextFormat f;
-    f.font = "Arial";
-    f.size = 16;
-    f.bold = true;
-    f.color = 0xFF0000;
-    return f;
-}
+TextFormat TestHarness::errorFormat() { return {.font = "Arial", .size = 16, .color = 0xFF0000, .bold = true}; }
 
 TestHarness::TestHarness(LogFunction sink, WindowMaker makeWindow)
     : sink_(std::move(sink)), makeWindow_(std::move(makeWindow)) {}
@@ -51,11 +39,7 @@ void TestHarness::createConsole(std::vector<std::shared_ptr<ui::Command>> comman
     uiContainer_->setPosition(controls.x, controls.y);
 
     txtStatus_ = std::make_shared<runtime::text::TextField>();
-    TextFormat status;
-    status.font = "Arial";
-    status.size = 16;
-    status.bold = true;
-    txtStatus_->setDefaultTextFormat(status);
+    txtStatus_->setDefaultTextFormat({.font = "Arial", .size = 16, .bold = true});
     txtStatus_->setText("Ready");
     txtStatus_->setHeight(txtStatus_->textHeight());
     txtStatus_->setWidth(controls.width);

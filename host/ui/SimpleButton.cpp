@@ -10,11 +10,7 @@ using runtime::text::TextField;
 
 std::shared_ptr<TextField> SimpleButton::createLabel(const std::string& text, uint32_t colour) {
     auto label = std::make_shared<TextField>();
-    runtime::text::TextFormat format;
-    format.font = "Arial";
-    format.size = 26;
-    format.color = colour;
-    label->setDefaultTextFormat(format);
+    label->setDefaultTextFormat({.font = "Arial", .size = 26, .color = colour});
     label->setSelectable(false);
     label->setMouseEnabled(false);
     label->setAutoSize(runtime::text::AutoSize::Left);

@@ -185,7 +185,9 @@ void Loop::runFrame() {
         endOfEvent();
     }
     lastRenderRect_ = stage_->render();
-    for (auto& s : stages()) s->render();
+    // By index, without a copy: a frame allocates nothing for this, and rendering adds no stage.
+    for (size_t i = 0; i < stages_.size(); i++)
+        if (auto s = stages_[i].lock()) s->render();
 }
 
 void Loop::runDueTasks(double upTo) {

@@ -249,9 +249,8 @@ void LogField::renderContent(cairo_t* cr, double alpha) const {
         if (alpha < 1) {
             cairo_paint_with_alpha(cr, alpha);
         } else {
-            // The ring is opaque: a copy is the same as compositing it, and faster. A paint
-            // within a clip copies only there (a fill with this operator would touch the rest
-            // of the clip too).
+            // The ring is opaque: copying it is the same as compositing it, and faster; the
+            // piece's clip bounds the copy.
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_paint(cr);
         }
