@@ -35,7 +35,7 @@ GtkNativeWindow::GtkNativeWindow(NativeWindowOptions options, int besideX) : Nat
     view_->setPlacementRule([](int, int, int, int) { return StagePlacement{0, 0, 1}; });
     gtk_widget_set_size_request(view_->widget(), int(frame_.width), int(frame_.height));
     gtk_container_add(GTK_CONTAINER(window_), view_->widget());
-    // The close button hides nothing: the window lives as long as the application.
+    // Its close button does nothing: the window lives as long as its owner keeps it.
     g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_true), nullptr);
 }
 

@@ -23,7 +23,6 @@ public:
     void activate() override;
 
     GtkWindow* window() const { return GTK_WINDOW(window_); }
-    const runtime::geom::Rect& frame() const { return frame_; }
 
     // Where a window of `width` by `height` goes on a screen of `screenWidth` by
     // `screenHeight` beside a main window ending at `besideX`.
