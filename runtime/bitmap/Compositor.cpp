@@ -59,21 +59,20 @@ uint32_t premultiplied(uint32_t argb) {
 } // namespace
 
 Compositor::Compositor() {
-    factorImage_ = pixman_image_create_bits_no_clear(PIXMAN_a8, 1, 1, reinterpret_cast<uint32_t*>(factorPixel_), 4);
+    factorImage_.reset(
+        pixman_image_create_bits_no_clear(PIXMAN_a8, 1, 1, reinterpret_cast<uint32_t*>(factorPixel_), 4));
     if (!factorImage_) throw std::runtime_error("Compositor: out of memory");
-    pixman_image_set_repeat(factorImage_, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_repeat(factorImage_.get(), PIXMAN_REPEAT_NORMAL);
 }
-
-Compositor::~Compositor() { pixman_image_unref(factorImage_); }
 
 uint32_t Compositor::byte(double f) { return uint32_t(std::lrint(std::clamp(std::isnan(f) ? 0.0 : f, 0.0, 1.0) * 255)); }
 
 pixman_image_t* Compositor::factor(double f) {
     factorPixel_[0] = uint8_t(byte(f));
-    return factorImage_;
+    return factorImage_.get();
 }
 
-void Compositor::copy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to) {
+void Compositor::copy(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to) {
     Area s;
     int dx, dy;
     if (!clipCopy(dst, src, from, to, s, dx, dy)) return;
@@ -83,7 +82,7 @@ void Compositor::copy(const PixmanImage& dst, const PixmanImage& src, const geom
     dst.endAccess();
 }
 
-void Compositor::blend(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to,
+void Compositor::blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to,
                        double alpha) {
     Area s;
     int dx, dy;
@@ -95,7 +94,7 @@ void Compositor::blend(const PixmanImage& dst, const PixmanImage& src, const geo
     dst.endAccess();
 }
 
-void Compositor::copyOverBlack(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from,
+void Compositor::copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from,
                                geom::Point to) {
     Area s;
     int dx, dy;
@@ -108,7 +107,7 @@ void Compositor::copyOverBlack(const PixmanImage& dst, const PixmanImage& src, c
     dst.endAccess();
 }
 
-void Compositor::fadeOver(const PixmanImage& dst, const PixmanImage& under, const PixmanImage& over, double alpha) {
+void Compositor::fadeOver(PixmanImage& dst, PixmanImage& under, PixmanImage& over, double alpha) {
     int w = std::min({dst.width(), under.width(), over.width()});
     int h = std::min({dst.height(), under.height(), over.height()});
     uint32_t a = byte(alpha);
@@ -124,7 +123,7 @@ void Compositor::fadeOver(const PixmanImage& dst, const PixmanImage& under, cons
     dst.endAccess();
 }
 
-void Compositor::fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, double alpha) {
+void Compositor::fadeOverBlack(PixmanImage& dst, PixmanImage& src, double alpha) {
     int w = std::min(dst.width(), src.width()), h = std::min(dst.height(), src.height());
     uint32_t a = byte(alpha);
     src.beginAccess();
@@ -135,7 +134,7 @@ void Compositor::fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, d
     dst.endAccess();
 }
 
-void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, uint32_t argb) {
+void Compositor::fill(PixmanImage& dst, const geom::Rect& area, uint32_t argb) {
     Area a;
     if (!clipArea(dst, area, a)) return;
     dst.beginAccess();
@@ -144,7 +143,7 @@ void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, uint32_t a
     dst.endAccess();
 }
 
-void Compositor::multiplyAlpha(const PixmanImage& dst, const geom::Rect& area, double f) {
+void Compositor::multiplyAlpha(PixmanImage& dst, const geom::Rect& area, double f) {
     Area a;
     if (!clipArea(dst, area, a) || f >= 1) return;
     dst.beginAccess();
