@@ -470,8 +470,9 @@ TEST_F(ItemTest, MouseEnabledFalseTakesTheWholeItemOutOfThePointer) {
     EXPECT_EQ(actions, (std::vector<std::string>{"mouseOverSound", "buttonClickSound", "under"}));
 }
 
-TEST(MenuTextTest, FillingGivesWhatReplaceTextGives) {
-    GameState::reset();
+class MenuTextTest : public engine::test::CleanEngineTest {};
+
+TEST_F(MenuTextTest, FillingGivesWhatReplaceTextGives) {
     GameState::set("a", "1");
     GameState::set("v", "{a}+{a}");
     GameState::set("w", "x}y");
@@ -485,7 +486,7 @@ TEST(MenuTextTest, FillingGivesWhatReplaceTextGives) {
     GameState::reset();
 }
 
-TEST(MenuTextTest, BackslashNBecomesALineBreakInPlace) {
+TEST_F(MenuTextTest, BackslashNBecomesALineBreakInPlace) {
     struct Case {
         std::string in, out;
     } cases[] = {{"a\\nb", "a\nb"}, {"\\n\\n", "\n\n"}, {"a\\b", "a\\b"}, {"end\\", "end\\"}, {"\\\\n", "\\\n"}};

@@ -65,12 +65,7 @@ class SoundPlayTest : public RuntimeFixture {
 protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
-        SoundMixer::reset();
         SoundMixer::setBackend(backend);
-    }
-    void TearDown() override {
-        SoundMixer::reset();
-        RuntimeFixture::TearDown();
     }
     std::shared_ptr<RecordingSoundBackend> backend = std::make_shared<RecordingSoundBackend>();
     sound::SoundPtr tone = decoded(wavBytes(0.5));

@@ -37,10 +37,6 @@ class AssetsFixture : public CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        runtime::clock::Loop::reset();
-        core::AssetLibrary::reset();
-        runtime::core::Random::reset();
-        runtime::sound::SoundMixer::reset();
         runtime::sound::SoundMixer::setBackend(sounds);
     }
     void TearDown() override {
