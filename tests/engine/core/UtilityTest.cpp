@@ -1,6 +1,7 @@
 #include "engine/core/Utility.h"
 
 #include "engine/CleanEngineTest.h"
+#include "TestNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +142,7 @@ struct MathCase {
     const char* text;
     double expected;
 };
+void PrintTo(const MathCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class ResolveMathString : public ::testing::TestWithParam<MathCase> {};
 
@@ -158,17 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MathCase{"8/4/2", 4}, MathCase{"1-2-3", 2}, MathCase{"2*3+1", 8}, MathCase{"100/2-1", 100},
                       MathCase{"1+2*3", 9}, MathCase{"-5", -5}, MathCase{"3*-2", -6}, MathCase{"-3-1", -2},
                       MathCase{"", 0}, MathCase{"2*3*4", 24}, MathCase{"10/4", 2.5}, MathCase{"3--1", 4},
-                      MathCase{"2*", 0}, MathCase{"1+2+3+4", 10}, MathCase{"12/2*3", 2}));
+                      MathCase{"2*", 0}, MathCase{"1+2+3+4", 10}, MathCase{"12/2*3", 2}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     Operands, ResolveMathString,
     ::testing::Values(MathCase{" 2 + 3 ", 5}, MathCase{"0x10", 16}, MathCase{"0x10+1", 17}, MathCase{"abc", NaN},
                       MathCase{"1+abc", NaN}, MathCase{"1e-3", NaN}, MathCase{"1e3", 1000}, MathCase{"1e+3", NaN},
-                      MathCase{".5*4", 2}, MathCase{"Infinity-1", INF}));
+                      MathCase{".5*4", 2}, MathCase{"Infinity-1", INF}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(Division, ResolveMathString,
                          ::testing::Values(MathCase{"1/0", INF}, MathCase{"-1/0", -INF}, MathCase{"0/0", NaN},
-                                           MathCase{"NaN*0", NaN}));
+                                           MathCase{"NaN*0", NaN}),
+    testnames::NameByText());
 
 TEST_F(UtilityTest, resolveMathStringHandlesLongChains) {
     std::string chain = "1";

@@ -207,6 +207,7 @@ struct VisibleCase {
     std::function<void()> set; // the value of showHelp
     int shown;                 // 1 shown, 0 hidden, -1 as it was
 };
+void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.name; }
 
 class VisibleVarTest : public ItemTest, public ::testing::WithParamInterface<VisibleCase> {};
 

@@ -23,6 +23,7 @@ struct Layout {
     double scale;
     const char* orientation;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 const Layout LAYOUTS[] = {
     {"SideBySide", 300, 300, 1, "leftRight"},
     {"SideBySideScaled", 300, 300, 0.5, "leftRight"},
@@ -38,6 +39,7 @@ struct Click {
     int outcome; // a patch index, MISS or NOTHING
     bool findFirst = false;
 };
+void PrintTo(const Click& c, std::ostream* os) { *os << c.name; }
 const Click CLICKS[] = {
     {"Inside", "15", 30, 30, 0},
     {"OnLeftBorderTolerance0", "0", 20, 35, 0},

@@ -96,6 +96,7 @@ struct Tap {
     double moveRight;  // after the press, before the release
     bool clicks;
 };
+void PrintTo(const Tap& c, std::ostream* os) { *os << c.name; }
 class TouchTap : public DifferenceSceneUserInputTest, public ::testing::WithParamInterface<Tap> {};
 
 TEST_P(TouchTap, PressNearACrosshairAndRelease) {

@@ -104,7 +104,8 @@ TEST_P(TransitionScreenshotTest, MiddleFrameShowsBothPicturesChanging) {
 
 INSTANTIATE_TEST_SUITE_P(AllSeven, TransitionScreenshotTest,
                          ::testing::Values("crossFade", "fadeToBlack", "slideLeftSplit", "flipPlane", "pageTurn",
-                                           "pageTurnV", "ripple"));
+                                           "pageTurnV", "ripple"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace engine::transitions::test

@@ -33,6 +33,7 @@ struct DecodeCase {
     double seconds;
     int rate, channels;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.label; }
 
 class SoundDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -108,6 +108,7 @@ struct FailureCase {
     bool sound; // queued as a sound
     const char* address = nullptr; // instead of the server's address
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
 
