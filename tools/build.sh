@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into build/.
+# Installs what is missing, then configures and builds everything.
+#   bash tools/build.sh            into build/ (gcc)
+#   bash tools/build.sh sanitize   into build-asan/: clang with AddressSanitizer, LeakSanitizer
+#                                  and UndefinedBehaviorSanitizer, and the fuzz targets
+# JOBS sets how many compilations run at once (ninja's default when unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build
+case "${1:-}" in
+  "") dir=build; options=() ;;
+  sanitize) dir=build-asan; options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMW_SANITIZE=ON -DMW_FUZZ=ON) ;;
+  *) echo "build: unknown build \"$1\" (none or sanitize)" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+ninja -C "$dir" ${JOBS:+-j "$JOBS"}

@@ -53,7 +53,8 @@ inline void isolate() {
     recordFolder();
 }
 
-// Before and after each input: a freshly loaded module with the stand-ins in place.
+// A freshly loaded module with the stand-ins in place: at the start of a run and after each
+// input, so that an input frees what it made (the fuzzer checks for leaks when it does not).
 inline void freshModule() {
     engine::resetForTests();
     runtime::storage::RecordFolder::useForTests(recordFolder());

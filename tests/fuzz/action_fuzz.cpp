@@ -4,7 +4,6 @@
 #include "engine/GameState.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
-#include "engine/core/Utility.h"
 
 #include "FuzzSupport.h"
 
@@ -46,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at = end + 1;
     }
     const std::string_view action = input.substr(0, firstEnd);
-    engine::core::Utility::replaceText(action);
     try {
         ActionManager::doAction(action);
     } catch (const std::exception&) {

@@ -8,11 +8,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::isolate();
+    fuzz::freshModule();
     return 0;
 }
 
+// Each input starts from the fresh module the one before left, and leaves one behind.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::freshModule();
     engine::GameState::set("imageListLocation", "http://127.0.0.1:9/assets/list.xml");
     const std::string text(fuzz::text(data, size));
     // An error while the list is read ends that reading, as it ends the event that read it.

@@ -14,11 +14,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::isolate();
+    fuzz::freshModule();
     return 0;
 }
 
+// Each input starts from the fresh module the one before left, and leaves one behind.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::freshModule();
     engine::core::DataXML::setSource(fuzz::text(data, size));
     auto& loop = runtime::clock::Loop::instance();
     // A web page's address, so that domain actions and skipping on hosts have a host to match.
