@@ -1,7 +1,10 @@
 // The game module's assets: start of the headless module to the end of the main manifest,
 // where the time goes (decoding against registration), the embedded form against decoding
-// the generator's PNGs in the same run, and the resident memory once everything is made.
+// the generator's PNGs in the same run, the resident memory once everything is made, and the
+// longest turn of the loop while the largest picture and sound a download may hold arrive
+// from a server on 127.0.0.1 and are decoded.
 #include "engine/GameState.h"
+#include "engine/core/AssetDownloadSound.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/EmbeddedAssets.h"
@@ -11,16 +14,25 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/ModuleLoader.h"
+#include "runtime/net/DownloadDecoder.h"
+#include "runtime/net/WebClient.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
+#include "tests/runtime/bitmap/PngBytes.h"
+#include "tests/runtime/sound/WavBytes.h"
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,6 +205,111 @@ void BM_MainPicturesFromPng(benchmark::State& state) {
     state.SetLabel("the same pictures decoded from PNG (to ARGB32, kept PNG bytes dropped)");
 }
 BENCHMARK(BM_MainPicturesFromPng)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The largest picture a download may hold (2048 x 2048, 16 MiB decoded), with enough detail
+// that its PNG does not shrink to nothing.
+std::string largestPicturePng() {
+    runtime::bitmap::BitmapData picture(2048, 2048, false);
+    cairo_surface_flush(picture.surface());
+    auto* data = cairo_image_surface_get_data(picture.surface());
+    const int stride = cairo_image_surface_get_stride(picture.surface());
+    uint32_t noise = 12345;
+    for (int y = 0; y < 2048; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < 2048; ++x) {
+            noise = noise * 1103515245 + 12345;
+            row[x] = 0xFF000000u | uint32_t(x / 8) << 16 | uint32_t(y / 8) << 8 | ((noise >> 16) & 0x3F);
+        }
+    }
+    cairo_surface_mark_dirty(picture.surface());
+    return runtime::testing::pngBytes(picture);
+}
+
+// The largest sound a download may hold: 32 MiB of 16-bit stereo samples at 44.1 kHz (190 s),
+// give or take the last frame.
+std::string largestSoundWav() {
+    const double frames = double(engine::core::AssetDownloadSound::MAX_DECODED_BYTES / 4);
+    return runtime::testing::wavBytes((frames - 0.5) / 44100);
+}
+
+// Serves the two files on 127.0.0.1 from its own thread.
+class FileServer {
+public:
+    FileServer(std::string picture, std::string sound) : picture_(std::move(picture)), sound_(std::move(sound)) {
+        server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content(picture_, "image/png");
+        });
+        server_.Get("/sound.wav", [this](const httplib::Request&, httplib::Response& r) { r.set_content(sound_, "audio/wav"); });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~FileServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    std::string picture_, sound_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+void BM_LongestTurnWhileTheLargestDownloadsComplete(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string png = largestPicturePng(), wav = largestSoundWav();
+    FileServer server(png, wav);
+    // What one turn would take if the picture and the sound were decoded on the loop.
+    auto begin = Clock::now();
+    benchmark::DoNotOptimize(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
+    const double pictureOnLoopMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    begin = Clock::now();
+    std::string why;
+    benchmark::DoNotOptimize(runtime::sound::SoundDecoder::decode(wav.data(), wav.size(), why));
+    const double soundOnLoopMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+
+    std::vector<double> turns;
+    double wholeMs = 0;
+    for (auto _ : state) {
+        runtime::clock::Loop::reset(false, 1024, 600);
+        runtime::core::Log::reset();
+        engine::core::AssetLibrary::reset();
+        engine::GameState::reset();
+        const auto start = Clock::now();
+        engine::core::AssetLibrary::downloadImage("picture", server.url("/picture.png"));
+        engine::core::AssetLibrary::downloadSound("sound", server.url("/sound.wav"));
+        while (!runtime::core::Log::contains("Done downloading!")) {
+            // Waiting for the network or the decoder happens between turns, as in the window.
+            runtime::net::WebClient::instance().waitForActivity(1);
+            runtime::net::DownloadDecoder::waitForResult(1);
+            const auto t0 = Clock::now();
+            runtime::clock::Loop::instance().turn();
+            turns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        wholeMs = std::max(wholeMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!engine::core::AssetLibrary::getBitmap("picture") || !engine::core::AssetLibrary::getSoundAsset("sound")) {
+            state.SkipWithError("a download failed");
+            return;
+        }
+    }
+    // Over the turns of every iteration.
+    std::vector<double> sorted = turns;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["longest_turn_ms"] = sorted.back();
+    state.counters["p99_9_turn_ms"] = sorted[size_t(double(sorted.size() - 1) * 0.999)];
+    state.counters["turns_over_8ms"] = double(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 8.0));
+    state.counters["slowest_both_done_ms"] = wholeMs;
+    state.counters["picture_decode_on_loop_ms"] = pictureOnLoopMs;
+    state.counters["sound_decode_on_loop_ms"] = soundOnLoopMs;
+    state.counters["png_MB"] = double(png.size()) / 1e6;
+    state.SetLabel("2048x2048 PNG and 32 MiB of samples fetched and decoded; target: no turn over 8 ms");
+    engine::core::AssetLibrary::reset();
+    runtime::net::WebClient::reset();
+    runtime::clock::Loop::reset(true, 1024, 600);
+}
+BENCHMARK(BM_LongestTurnWhileTheLargestDownloadsComplete)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

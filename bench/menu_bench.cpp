@@ -5,6 +5,7 @@
 //  - the same menu with one indicator whose text changes every frame;
 //  - the synchronous build of the sample game's "root" menu, as configured (its texts keep their
 //    size) and with text shrinking on, and with the first frame that draws it.
+#include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/ActionManager.h"
@@ -75,7 +76,10 @@ std::string fortyItems() {
 
 struct BusyMenu {
     std::shared_ptr<MenuScreenManager> manager;
+    // As in the game: one external interface, which translates nothing, asked for every label.
+    std::unique_ptr<engine::ExternalAPIManager> apis = std::make_unique<engine::ExternalAPIManager>(nullptr);
     BusyMenu() {
+        apis->addAPI(std::make_shared<engine::externalAPIs::ExternalAPIBase>(nullptr));
         freshModule();
         engine::core::DataXML::setSource(fortyItems());
         for (int i = 0; i < 10; i++)

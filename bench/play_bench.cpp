@@ -1,21 +1,44 @@
-// Speed of the hit test: one picture's test of a click against 16 patches, and one whole click
-// from the stage's pointer events through the play input layer to the picture's answer.
+// Speed of play.
+//  - The hit test: one picture's test of a click against 16 patches, and one whole click from
+//    the stage's pointer events through the play input layer to the picture's answer.
+//  - Frames of the sample game in play at 1024x600 (the two pictures of a scene and the in-game
+//    bar), at its first scene and at its last one after the game was played through, in
+//    multiples of F, one memcpy of a frame measured in the same run (counter "xF"), with heap
+//    allocations per iteration ("allocs") and the repainted area ("repainted_px"): the whole
+//    frame redrawn; a frame in which only the clock text of the bar changes; a still frame,
+//    also with the loading screen's logo animation stopped by hand (it stops with its screen
+//    at the hand-over, so the two should agree).
+//    The scene clock and the hint timer are stopped while they are measured, so that nothing
+//    else changes.
+#include "engine/ActionManagerPellory.h"
 #include "engine/DifferenceArea.h"
+#include "engine/DifferenceGame.h"
 #include "engine/DifferenceImage.h"
 #include "engine/DifferenceScene.h"
 #include "engine/DifferenceSceneUserInput.h"
 #include "engine/GameInterface.h"
 #include "engine/GameState.h"
 #include "engine/SceneConfig.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
+#include "engine/playerUnique/InitMainAssets.h"
+#include "engine/playerUnique/InitPreloaderAssets.h"
 #include "runtime/clock/Loop.h"
+#include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/FrameFloor.h"
 
 namespace {
 
@@ -23,7 +46,7 @@ using namespace engine;
 using runtime::bitmap::BitmapData;
 using runtime::bitmap::BitmapDataPtr;
 
-// The game screen's answer to a miss, without the not-yet-built screen's log line.
+// The game screen's answer to a miss, counted (the bare game screen: no layers, timers or players).
 class QuietScreen : public GameInterface {
 public:
     int misses = 0;
@@ -102,6 +125,139 @@ void BM_WholeClickFromStage(benchmark::State& state) {
     if ((play.screen->misses > 0) == bool(state.range(0))) state.SkipWithError("the click did not reach the picture");
 }
 BENCHMARK(BM_WholeClickFromStage)->Arg(0)->Arg(1);
+
+void BM_memcpyFrame(benchmark::State& state) { bench::frameCopyRow(state, bench::allocations); }
+BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
+
+// The sample game as the loading screen and the main object start it, in play at its first
+// scene; it is played on to a later scene when asked for one.
+class PlayedGame {
+public:
+    static PlayedGame& at(int scene) {
+        static PlayedGame* game = new PlayedGame();
+        game->playTo(scene);
+        return *game;
+    }
+    GameInterface& screen() { return *game_->gameInterface; }
+    // Stops what changes the screen by itself: the scene clock and the hint timer.
+    void holdStill() {
+        screen().curScene->timer.stop();
+        screen().hintTimer->stop();
+        for (int i = 0; i < 3; ++i) loop().nextFrame();
+    }
+
+private:
+    static runtime::clock::Loop& loop() { return runtime::clock::Loop::instance(); }
+    PlayedGame() {
+        runtime::clock::Loop::reset(true, bench::FRAME_WIDTH, bench::FRAME_HEIGHT);
+        std::ifstream in(std::string(MW_OUT_DIR) + "/../games/marshwell/generated/config.xml", std::ios::binary);
+        if (!in) throw std::runtime_error("the sample game's generated configuration is missing; build the project first");
+        std::ostringstream xml;
+        xml << in.rdbuf();
+        core::DataXML::setSource(xml.str());
+        GameState::init();
+        for (pugi::xml_node v : core::DataXML::presetGameVars().children("gameVar"))
+            GameState::set(v.attribute("varName").value(), GameValue::fromConfig(v.attribute("varValue").value()));
+        GameState::set("nativeGameWidth", bench::FRAME_WIDTH);
+        GameState::set("nativeGameHeight", bench::FRAME_HEIGHT);
+        playerUnique::InitPreloaderAssets preloaderAssets;
+        playerUnique::InitMainAssets mainAssets;
+        main_ = std::make_shared<runtime::display::Sprite>();
+        loop().stage().addChild(main_);
+        game_ = std::make_shared<DifferenceGame>(main_.get(), nullptr);
+        main_->addChild(game_);
+        game_->ini();
+        core::ActionManager::doAction("startGame");
+        settle();
+    }
+    void settle() { loop().advance(6000); }
+    // Scene after scene completed, each one's transition played, up to `scene`.
+    void playTo(int scene) {
+        while (screen().currentSceneNumber < scene) {
+            game_->actionManager->performAction("advanceGame");
+            settle();
+        }
+        if (screen().currentSceneNumber != scene) throw std::logic_error("the game is past that scene");
+        runtime::core::Log::clear();
+    }
+
+    std::shared_ptr<runtime::display::Sprite> main_;
+    std::shared_ptr<DifferenceGame> game_;
+};
+
+const int FIRST_SCENE = 0, LAST_SCENE = 26;
+
+// The whole frame composed again.
+void BM_PlayFullRedraw(benchmark::State& state) {
+    PlayedGame& game = PlayedGame::at(int(state.range(0)));
+    game.holdStill();
+    auto& stage = runtime::clock::Loop::instance().stage();
+    double frameCopy = bench::measureFrameCopy();
+    uint64_t before = bench::allocations;
+    auto since = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        stage.invalidateAll();
+        stage.render();
+    }
+    bench::report(state, since, frameCopy, bench::allocations - before);
+    state.counters["scene"] = game.screen().currentSceneNumber;
+}
+
+// A frame in which the clock of the bar shows another second.
+void BM_PlayClockFrame(benchmark::State& state) {
+    PlayedGame& game = PlayedGame::at(int(state.range(0)));
+    game.holdStill();
+    auto& loop = runtime::clock::Loop::instance();
+    double frameCopy = bench::measureFrameCopy();
+    uint64_t before = bench::allocations;
+    int seconds = 0;
+    double repainted = 0;
+    auto since = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        GameState::set("secondsLeft", 100 + (++seconds % 50));
+        loop.nextFrame();
+        repainted += loop.lastRenderArea();
+    }
+    bench::report(state, since, frameCopy, bench::allocations - before);
+    state.counters["repainted_px"] = repainted / double(state.iterations());
+    state.counters["scene"] = game.screen().currentSceneNumber;
+}
+
+// A frame in which nothing changes: every item polls, nothing is composed. `logoStopped`
+// stops the loading screen's logo animation by hand, which shows that the animation, stopped
+// with its screen at the hand-over, no longer costs anything.
+void stillFrame(benchmark::State& state, bool logoStopped) {
+    PlayedGame& game = PlayedGame::at(int(state.range(0)));
+    game.holdStill();
+    const auto logo = core::AssetLibrary::getMovieClip(playerUnique::InitPreloaderAssets::LOGO_NAME);
+    const bool logoWasPlaying = logo && logo->isPlaying();
+    if (logoStopped && logo) logo->stop();
+    auto& loop = runtime::clock::Loop::instance();
+    double frameCopy = bench::measureFrameCopy();
+    uint64_t before = bench::allocations;
+    double repainted = 0;
+    auto since = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        loop.nextFrame();
+        repainted += loop.lastRenderArea();
+    }
+    bench::report(state, since, frameCopy, bench::allocations - before);
+    state.counters["repainted_px"] = repainted;
+    state.counters["scene"] = game.screen().currentSceneNumber;
+    if (logoWasPlaying) logo->play();
+}
+void BM_PlayStillFrame(benchmark::State& state) { stillFrame(state, false); }
+void BM_PlayStillFrameLogoStopped(benchmark::State& state) { stillFrame(state, true); }
+
+// At the first scene, then at the last one of the game played on.
+BENCHMARK(BM_PlayFullRedraw)->Arg(FIRST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayClockFrame)->Arg(FIRST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStillFrame)->Arg(FIRST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStillFrameLogoStopped)->Arg(FIRST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFullRedraw)->Arg(LAST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayClockFrame)->Arg(LAST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStillFrame)->Arg(LAST_SCENE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStillFrameLogoStopped)->Arg(LAST_SCENE)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

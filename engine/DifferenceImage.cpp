@@ -90,6 +90,14 @@ void DifferenceImage::receiveStates(const std::vector<bool>& active, const std::
     }
 }
 
+namespace {
+// A whole stage pixel reaches picture coordinates through the scaled scene layer a hair off
+// the number it stands for (about 1e-14 at scales such as 0.6, 0.8 or 1.28). Distances this
+// close count as the same, so that a click exactly on a patch's border, or exactly at the
+// click tolerance, hits at every scale, and the later of two patches as near wins.
+constexpr double SAME_DISTANCE = 1e-9;
+} // namespace
+
 void DifferenceImage::registerClick(double x, double y) {
     auto keep = shared_from_this();
     if (auto items = menuScreen; items && items->registerClick(x, y)) return;
@@ -102,8 +110,8 @@ void DifferenceImage::registerClick(double x, double y) {
         const double dx = x > r.right() ? x - r.right() : x < r.x ? r.x - x : 0;
         const double dy = y > r.bottom() ? y - r.bottom() : y < r.y ? r.y - y : 0;
         const double d = std::sqrt(dx * dx + dy * dy);
-        if (d <= best && patch->isValid()) {
-            best = d;
+        if (d <= best + SAME_DISTANCE && patch->isValid()) {
+            best = std::min(best, d);
             picked = patch;
         }
     }

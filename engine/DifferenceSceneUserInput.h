@@ -4,6 +4,11 @@
 // clicks ("mouse" mode), taps on one of two crosshairs ("touch" mode), the touch-mode keys and
 // the emulated pointer into clicks on one picture, in that picture's coordinates, and records
 // where the click's feedback is shown (popupTextX, popupTextY).
+//
+// A tap is used up when it is released: the pointer's release anywhere on the stage clicks at
+// the selected crosshair's centre while a tap is still possible, and from then on no tap is
+// possible until the next press near a crosshair. So a later release without a press of its
+// own in this layer (a press on a button outside it, released anywhere) clicks nothing.
 #include "engine/core/EmulatedMouseClickInterface.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"

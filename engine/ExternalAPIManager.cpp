@@ -58,11 +58,27 @@ void ExternalAPIManager::doAction(const std::string& eventName, EventArgument ar
     for (const auto& api : list) api->doAction(eventName, args);
 }
 
+void ExternalAPIManager::raise(const std::string& eventName, EventArgument arg, std::vector<EventArgument> further) {
+    if (REFERENCE) REFERENCE->doAction(eventName, std::move(arg), std::move(further));
+}
+
 std::string ExternalAPIManager::translateText(const std::string& text) {
-    const auto list = apis_;
-    for (const auto& api : list)
-        if (std::string answer = api->translateText(text); !answer.empty()) return answer;
-    return text;
+    std::string out;
+    translateText(text, out);
+    return out;
+}
+
+void ExternalAPIManager::translateText(const std::string& text, std::string& out) {
+    // By position rather than over a copy of the list, which would allocate on every call; an
+    // interface added meanwhile is asked too.
+    for (size_t i = 0; i < apis_.size(); ++i) {
+        const auto api = apis_[i];
+        if (std::string answer = api->translateText(text); !answer.empty()) {
+            out = std::move(answer);
+            return;
+        }
+    }
+    out.assign(text);
 }
 
 double ExternalAPIManager::random() {

@@ -32,8 +32,14 @@ public:
     // Sends the event (name, arg, further arguments) to every external interface.
     void doAction(const std::string& eventName, EventArgument arg = EventArgument("undefined"),
                   std::vector<EventArgument> further = {});
+    // doAction of the published manager; nothing while there is none.
+    static void raise(const std::string& eventName, EventArgument arg = EventArgument("undefined"),
+                      std::vector<EventArgument> further = {});
     // The first non-empty translation offered, else the text itself.
     std::string translateText(const std::string& text);
+    // The same into `out`, reusing its room: nothing is allocated when no interface answers
+    // and `out` already has room for the text (the menus' labels ask on every frame).
+    void translateText(const std::string& text, std::string& out);
     // The first answer that is not -1, else a runtime random number in [0, 1).
     double random();
     // Opens the link (placeholders replaced) in the browser and records the metric (source,

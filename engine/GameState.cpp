@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -204,13 +205,26 @@ GameValue fromStored(const nlohmann::json& v) {
 nlohmann::json toStored(const GameValue& v) {
     switch (v.kind()) {
     case GameValue::Kind::Boolean: return v.toBoolean();
-    case GameValue::Kind::Number: return v.toNumber(); // NaN and the infinities are stored as null
+    case GameValue::Kind::Number: return v.toNumber(); // NaN is stored as null, the infinities as +-1e999
     case GameValue::Kind::Text: return v.toText();
     default: return nullptr;
     }
 }
 
 bool holdsValue(const GameValue& v) { return !v.isAbsent() && !v.isNoValue(); }
+
+// How many scene scores a save writes: `totalScenes` when it is a whole number from 0 on, at
+// most the scores loading reads; anything else counts as no value, so none.
+int savedSceneCount() {
+    const double total = GameState::getNumber("totalScenes");
+    if (!(total >= 0) || std::isinf(total) || total != std::floor(total)) return 0;
+    if (total > LOADED_SCENE_SCORES) {
+        runtime::core::Log::write("GameState.saveProgress: totalScenes is " + GameState::getText("totalScenes") +
+                                  ", only the " + std::to_string(LOADED_SCENE_SCORES) + " scores that loading reads are saved");
+        return LOADED_SCENE_SCORES;
+    }
+    return int(total);
+}
 
 // The record's value for `key`, absent when the record has no such key.
 GameValue storedValue(const runtime::storage::LocalRecord& record, std::string_view key) {
@@ -319,8 +333,7 @@ void GameState::saveProgress() {
     };
     keep("highestSceneReached", true);
     keep("hardModeUnlocked", false);
-    const double totalScenes = getNumber("totalScenes");
-    for (int n = 0; n < totalScenes; ++n) keep(sceneScoreKey(n), true);
+    for (int n = 0, scenes = savedSceneCount(); n < scenes; ++n) keep(sceneScoreKey(n), true);
 
     std::ostringstream text;
     saveGame.print(text, "", pugi::format_raw);

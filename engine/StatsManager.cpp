@@ -2,6 +2,7 @@
 
 #include "engine/core/DataXML.h"
 #include "engine/core/NumberText.h"
+#include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/LoaderInfo.h"
 #include "runtime/net/AnalyticsClient.h"
@@ -51,7 +52,9 @@ void StatsManager::startGame() {
 }
 
 void StatsManager::customMetric(const std::string& name, const std::string& group) {
-    if (enabled_) runtime::net::AnalyticsClient::instance().customMetric(name, group);
+    if (!enabled_) return;
+    runtime::core::Log::write("StatsManager: metric " + name + "/" + group);
+    runtime::net::AnalyticsClient::instance().customMetric(name, group);
 }
 
 } // namespace engine

@@ -25,7 +25,7 @@ void Main::onStage() {
     addEventListener(ev::Event::ACTIVATE, [this](ev::Event&) { activationChanged(true); });
     addEventListener(ev::Event::DEACTIVATE, [this](ev::Event&) { activationChanged(false); });
     stop();
-    game_ = std::make_shared<engine::DifferenceGame>(this);
+    game_ = std::make_shared<engine::DifferenceGame>(this, soundManager_.get());
     addChild(game_);
     game_->setAlpha(0);
     game_->ini();

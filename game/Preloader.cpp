@@ -41,6 +41,15 @@ bool switchOn(const char* element, const char* attribute = "enabled") {
 double numberOf(const pugi::xml_node& node, const char* attribute) {
     return NumberText::parse(node.attribute(attribute).as_string());
 }
+// Runs one start-up step; an error in it is logged with `what` and start-up goes on.
+template <class Step>
+void logFailure(const std::string& what, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        Log::write("Preloader: " + what + " failed: " + e.what());
+    }
+}
 } // namespace
 
 Preloader::Preloader() : MovieClip(2) {
@@ -68,37 +77,39 @@ void Preloader::reset() { REFERENCE = nullptr; }
 void Preloader::arriveOnStage() {
     arrived_ = true;
     inArrival_ = true;
+    // However the arrival ends, "continue" works again afterwards.
+    struct EndOfArrival {
+        bool& inArrival;
+        ~EndOfArrival() { inArrival = false; }
+    } endOfArrival{inArrival_};
     auto* stage = this->stage();
-    // 1-3
+    // The frame rate as it stands, and the configuration from now on.
     GameState::set("orgFrameRate", stage->frameRate());
     REFERENCE = this;
     gameData_ = &DataXML::xml();
-    // 4
+    // Name, design size and layout prefix from the configuration.
     GameState::set("gameName", GameValue::fromConfig(DataXML::getConfig("gameName").attribute("name").as_string()));
     pugi::xml_node size = DataXML::getConfig("gameSize");
     GameState::set("nativeGameWidth", numberOf(size, "nativeWidth"));
     GameState::set("nativeGameHeight", numberOf(size, "nativeHeight"));
     GameState::set("menuAppend", "");
-    // 5
     calculateHosts();
-    // 6
+    // The configuration's game variables (a `host` among them replaces the detected one).
     for (pugi::xml_node v : DataXML::presetGameVars().children("gameVar"))
         GameState::set(v.attribute("varName").as_string(), GameValue::fromConfig(v.attribute("varValue").as_string()));
-    // 7
+    // A game variable `orgFrameRate` changes the frame rate here.
     stage->setFrameRate(GameState::getNumber("orgFrameRate"));
-    // 8
+    // Domain actions: only "setVar", "toggleVar" and "continue" exist yet.
     runDomainActions();
-    // 9
+    // Statistics, started when `swfTracking` is on.
     stats_ = std::make_unique<engine::StatsManager>(this);
     if (switchOn("swfTracking")) stats_->startSession();
-    // 10
     if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
-    // 11
+    // The external interfaces: the tablet adapter switches fitting off and declares the game ready.
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
-    // 12
     externalAPI_->doAction("initGame", "");
-    // 13
+    // The loading loop, the module's load progress and full-screen changes.
     frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
     if (auto* info = loaderInfo())
         progressListener_ = info->addEventListener(ev::Event::PROGRESS, [](ev::Event& e) {
@@ -109,7 +120,7 @@ void Preloader::arriveOnStage() {
         auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
         GameState::set("fullScreenMode", s && s->displayState() != "normal" ? "true" : "false");
     });
-    // 14
+    // No scaling, top-left alignment and fitting on every resize, as far as the stage allows.
     try {
         stage->setScaleMode("noScale");
         stage->setAlign("TL");
@@ -118,7 +129,7 @@ void Preloader::arriveOnStage() {
     } catch (const runtime::display::StageAccessError&) {
         Log::write("don't have access to stage");
     }
-    // 15
+    // The loading-screen menu, the overlay menu and the emulated pointer.
     drawMenus();
     inArrival_ = false;
     // "continue" run by a domain action asked for the start before the menus existed.
@@ -142,7 +153,8 @@ void Preloader::runDomainActions() {
     for (pugi::xml_node d : DataXML::xml().child("difGame").child("domainActions").children("domainAction")) {
         for (const std::string& piece : Utility::split(d.attribute("domain").as_string(), ',')) {
             if (hostSet && piece == host) {
-                ActionManager::doAction(d.attribute("action").as_string());
+                const std::string action = d.attribute("action").as_string();
+                logFailure("the domain action \"" + action + "\"", [&] { ActionManager::doAction(action); });
                 break;
             }
         }
@@ -153,12 +165,13 @@ void Preloader::drawMenus() {
     Log::write("assetsReady");
     menuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
     baseLayer_->addChild(menuManager_);
-    menuManager_->renderMenu("preloader");
+    logFailure("the menu \"preloader\"", [&] { menuManager_->renderMenu("preloader"); });
     pugi::xml_node overlay = DataXML::getConfig("overlayMenu");
     if (switchOn("overlayMenu")) {
         overlayMenuManager_ = std::make_shared<engine::menu::MenuScreenManager>();
         overlayLayer_->addChild(overlayMenuManager_);
-        overlayMenuManager_->renderMenu(overlay.attribute("startingMenu").as_string());
+        const std::string name = overlay.attribute("startingMenu").as_string();
+        logFailure("the overlay menu \"" + name + "\"", [&] { overlayMenuManager_->renderMenu(name); });
     }
     if (switchOn("mouseEmulation")) {
         mouseEmulator_ = std::make_shared<engine::core::MouseEmulator>();
@@ -219,23 +232,21 @@ void Preloader::startup() {
         return;
     }
     startedUp_ = true;
-    // 1
+    // No more timeline or load progress.
     stop();
     if (progressListener_)
         if (auto* info = loaderInfo()) info->removeEventListener(progressListener_);
     progressListener_ = 0;
-    // 2
     GameState::set("gameReady", "true");
-    // 3
+    // The hand-over goes on whatever the menu's exit actions raise.
     if (menuManager_) {
-        menuManager_->cleanUp();
+        logFailure("leaving the menu \"preloader\"", [&] { menuManager_->cleanUp(); });
         if (menuManager_->parent()) baseLayer_->removeChild(menuManager_.get());
         menuManager_.reset();
     }
     ActionManager::unregisterAction("continue", continueCallback_);
-    // 4
+    // One frame on, then the main object.
     nextFrame();
-    // 5
     main_ = ModuleClasses::create("Main");
     if (!main_) {
         Log::write("Preloader.startup: the class Main is missing");

@@ -2,6 +2,7 @@
 // a window, or runs it headless from a script (--headless --script FILE).
 #include "host/ui/StageWindow.h"
 #include "runtime/clock/Loop.h"
+#include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/display/Stage.h"
@@ -81,7 +82,9 @@ std::shared_ptr<runtime::module::LoadedModule> startModule() {
     }
     auto& stage = runtime::clock::Loop::instance().stage();
     if (module->table().frameRate > 0) stage.setFrameRate(module->table().frameRate);
-    stage.addChild(module->root());
+    // The module starts when its root reaches the stage: an error it does not catch there is
+    // logged like any other uncaught error of the module, and the host goes on.
+    runtime::core::guarded("the start of the game module", [&] { stage.addChild(module->root()); });
     runtime::clock::Loop::endOfEvent();
     return module;
 }

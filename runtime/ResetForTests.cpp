@@ -8,6 +8,7 @@
 #include "runtime/module/Domain.h"
 #include "runtime/module/LoaderInfo.h"
 #include "runtime/net/AnalyticsClient.h"
+#include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/ServiceSettings.h"
 #include "runtime/net/UrlOpener.h"
 #include "runtime/net/WebClient.h"
@@ -21,6 +22,7 @@ void resetForTests() {
     // What runs on its own first, so that nothing moves while the stage is taken down.
     tween::Tween::reset();
     net::WebClient::reset();
+    net::DownloadDecoder::reset();
     net::AnalyticsClient::reset();
     sound::SoundMixer::reset();
     // The old stage is emptied while its loop still exists, and what it held is freed now.

@@ -3,7 +3,8 @@
 // as a fresh process would, and ends without leaving anything to the next.
 namespace runtime {
 
-// Stops every tween and web transfer, drops the analytics client and the sound backend, empties
+// Stops every tween, web transfer and decoding job (and the decoders tests set), drops the
+// analytics client and the sound backend, empties
 // and replaces the loop with a new one on the manual clock (time 0, a new 1024x600 stage),
 // frees what the old stage held, forgets every code domain and its load record, and puts the
 // log, the random streams, the service settings, the address opener, the record folder and the

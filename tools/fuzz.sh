@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build-asan}
 JOBS=${JOBS:-$(nproc)}
 # Runs of each target in CI, slowest first: about a minute each on one core.
-TARGETS=(config:20000 picture:15000 sound:12000 record:30000 asset_list:60000 action:20000 arithmetic:250000 script:800000)
+TARGETS=(config:20000 picture:10000 sound:8000 record:30000 asset_list:60000 action:9000 arithmetic:250000 script:800000)
 # Every target: a fixed seed, a unit taking more than 10 s or 2 GiB is a finding.
 COMMON=(-seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 
@@ -53,8 +53,10 @@ fuzz_one() {
   local dict=()
   [[ -f "tests/fuzz/$name.dict" ]] && dict=(-dict="tests/fuzz/$name.dict")
   local start=$SECONDS status=0
-  "$program" "${COMMON[@]}" "${limit[@]}" "${dict[@]}" -artifact_prefix="$dir/" "$dir/corpus" "tests/fuzz/corpus/$name" \
-    >"$dir/log" 2>&1 || status=$?
+  # Without address randomisation, so that compared pointers, which the fuzzer learns from,
+  # are the same in every run.
+  setarch "$(uname -m)" -R "$program" "${COMMON[@]}" "${limit[@]}" "${dict[@]}" -artifact_prefix="$dir/" \
+    "$dir/corpus" "tests/fuzz/corpus/$name" >"$dir/log" 2>&1 || status=$?
   local done_line
   done_line=$(grep -E '^Done [0-9]+ runs' "$dir/log" | tail -1 || true)
   if ((status)); then

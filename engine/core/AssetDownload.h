@@ -1,11 +1,18 @@
 #pragma once
 // One queued download of the asset library: the registry name, the address as queued, whether
 // it failed, and the callback the queue sets when it starts it. The kinds (pictures, sounds)
-// fetch and decode in `download`.
+// start their transfer in `download`; what arrives is decoded on the runtime's decoding worker,
+// so that the loop never waits for it, within the bounds of its kind and of the asset list.
+//
+// Every failure on the way ends the download as failed, logged, and the queue goes on: the
+// transfer, a refusal of the bytes, a bound, the decoding, and an exception anywhere in the
+// completion.
 #include "engine/core/WebFetch.h"
+#include "runtime/net/DownloadDecoder.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::core {
@@ -13,7 +20,7 @@ namespace engine::core {
 class AssetDownload : public std::enable_shared_from_this<AssetDownload> {
 public:
     AssetDownload(std::string name, std::string url);
-    virtual ~AssetDownload() = default;
+    virtual ~AssetDownload();
 
     bool error = false;
     std::string name;
@@ -27,15 +34,29 @@ public:
     void progress(double bytesLoaded, double bytesTotal);
 
 protected:
-    // Fetches `address`; `received` gets the bytes of a transfer that succeeded.
-    void fetch(const std::string& address, std::function<void(const std::string& bytes)> received);
-    // The error path: logs why, marks the record failed, finishes it, lets go of the transfer.
+    using Kind = runtime::net::DownloadDecoder::Kind;
+    using Decoded = runtime::net::DownloadDecoder::Result;
+
+    // Fetches `address` and has what arrives decoded as `kind`, allowing `maxDecodedBytes` or
+    // what is left of the asset list's budget, whichever is less; `keep` then takes the result.
+    void fetchAndDecode(const std::string& address, Kind kind, size_t maxDecodedBytes);
+    // The reason to refuse the bytes before they are decoded, or "" to decode them.
+    virtual std::string refuse(const std::string& bytes) const;
+    // Takes the decoded picture or sound: stores it in the record and registers it.
+    virtual void keep(Decoded& decoded);
+
+private:
+    void arrived(Kind kind, std::string bytes, size_t maxDecodedBytes);
+    void decoded(Decoded& result);
+    // The error path: logs why, marks the record failed, finishes it, lets go of the work.
     void fail(const std::string& reason);
     // The completion path once the content is registered.
     void finish();
+    // Runs `step` of the completion; the message of an exception it raised, if any.
+    static std::optional<std::string> attempt(const std::function<void()>& step);
 
-private:
     std::shared_ptr<WebFetch> fetch_;
+    runtime::net::DownloadDecoder::Id decoding_ = 0;
 };
 
 } // namespace engine::core

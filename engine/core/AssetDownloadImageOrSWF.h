@@ -15,11 +15,13 @@ public:
 
     void download() override;
 
-    // Larger pictures are refused before decoding, so that a small file cannot fill the memory.
-    static constexpr int MAX_SIDE = 8192;
+    // Larger pictures are refused from their header, so that a small file cannot fill the
+    // memory: 16 MiB of pixels, 4 Mi pixels.
+    static constexpr size_t MAX_DECODED_BYTES = size_t(16) << 20;
 
 private:
-    void received(const std::string& bytes);
+    std::string refuse(const std::string& bytes) const override;
+    void keep(Decoded& decoded) override;
 };
 
 } // namespace engine::core

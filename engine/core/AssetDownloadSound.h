@@ -18,8 +18,12 @@ public:
     // The address fetched: the queued one, "?" and a random number (also after a query).
     std::string fetchedAddress() const;
 
+    // Longer sounds are refused from their header, so that a small file cannot fill the
+    // memory: 32 MiB of samples.
+    static constexpr size_t MAX_DECODED_BYTES = size_t(32) << 20;
+
 private:
-    void received(const std::string& bytes);
+    void keep(Decoded& decoded) override;
 };
 
 } // namespace engine::core

@@ -109,6 +109,7 @@ void AssetLibrary::queueStep() {
     if (_downloading) return;
     if (_remoteAssetQueue.empty()) {
         _queueLength = 0;
+        decoded_ = 0;
         Log::write("Done downloading!");
         GameState::set("downloadingAssets", false);
         GameState::set("externalAssetDownloadPercent", 1.0);
@@ -139,6 +140,10 @@ void AssetLibrary::updateDownloadedPercent() {
     GameState::set("externalAssetDownloadPercent", externalAssetDownloadPercent());
 }
 
+size_t AssetLibrary::decodingLeft() { return decoded_ >= listBudget_ ? 0 : listBudget_ - decoded_; }
+
+void AssetLibrary::countDecoded(size_t bytes) { decoded_ += bytes; }
+
 double AssetLibrary::externalAssetDownloadPercent() {
     if (_queueLength == 0) return 1;
     const double waiting = double(_remoteAssetQueue.size());
@@ -152,8 +157,11 @@ void AssetLibrary::reset() {
     _downloading = false;
     _queueLength = 0;
     running_.reset();
+    decoded_ = 0;
+    listBudget_ = LIST_DECODING_BUDGET;
     ExternalAssetList::reset();
     WebFetch::reset();
+    runtime::net::DownloadDecoder::reset();
 }
 
 } // namespace engine::core

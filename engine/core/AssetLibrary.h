@@ -54,8 +54,17 @@ public:
     // The download that runs now, or null; its transfer reports its bytes to it.
     static const std::shared_ptr<AssetDownload>& runningDownload() { return running_; }
 
-    // Tests: an empty registry and an idle queue (a running download and a pending external
-    // list are dropped).
+    // What the downloads of one asset list may decode in all, counted from the first download
+    // queued after the queue was last empty: 256 MiB unless a test set less.
+    static constexpr size_t LIST_DECODING_BUDGET = size_t(256) << 20;
+    static size_t listDecodingBudget() { return listBudget_; }
+    static void setListDecodingBudgetForTests(size_t bytes) { listBudget_ = bytes; }
+    // What is left of it, and a decoded download taking its share.
+    static size_t decodingLeft();
+    static void countDecoded(size_t bytes);
+
+    // Tests: an empty registry and an idle queue (a running download, its decoding and a
+    // pending external list are dropped), and the whole decoding budget again.
     static void reset();
 
 private:
@@ -69,6 +78,8 @@ private:
     static inline int32_t _queueLength = 0;
     // The running download, owned here while it runs.
     static inline std::shared_ptr<AssetDownload> running_;
+    static inline size_t listBudget_ = LIST_DECODING_BUDGET;
+    static inline size_t decoded_ = 0;
 };
 
 } // namespace engine::core

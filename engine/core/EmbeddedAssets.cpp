@@ -64,6 +64,8 @@ std::shared_ptr<runtime::display::MovieClip> EmbeddedAssets::movieClip(std::stri
         if (auto data = decode(*a)) clip->setFrameContent(frame, {std::make_shared<runtime::display::Bitmap>(std::move(data))});
         ++frame;
     }
+    // It plays once a menu item shows it; kept in the asset library unseen, it costs nothing.
+    clip->stop();
     return clip;
 }
 

@@ -19,8 +19,16 @@ void ExternalAssetList::startIfConfigured() {
     address_ = element.attribute("xmlPath").as_string();
     fetch_ = WebFetch::start(address_, [](const WebFetch::Outcome& outcome) {
         auto keep = std::move(fetch_);
-        if (outcome.ok) arrived(outcome.body);
-        else failed(outcome.error);
+        if (!outcome.ok) return failed(outcome.error);
+        // An error half-way leaves what the list queued so far to the queue, which ends the
+        // loading's wait when it empties.
+        try {
+            arrived(outcome.body);
+        } catch (const std::exception& e) {
+            failed(std::string("reading the list failed: ") + e.what());
+        } catch (...) {
+            failed("reading the list failed");
+        }
     });
 }
 
@@ -53,7 +61,8 @@ void ExternalAssetList::arrived(const std::string& text) {
 void ExternalAssetList::failed(const std::string& reason) {
     Log::write("ExternalAssetList: " + address_ + ": " + reason);
     Log::write("Failed to load external XML");
-    countAsDone();
+    // A running queue writes the progress itself and ends at 1.
+    if (!AssetLibrary::runningDownload()) countAsDone();
 }
 
 void ExternalAssetList::countAsDone() { GameState::set("externalAssetDownloadPercent", 1.0); }

@@ -2,7 +2,8 @@
 // The optional external asset list: a small document fetched from the address that the
 // configuration's `useExternalAssets` names, which sets game variables and queues pictures and
 // sounds for download. A list that cannot be fetched or read, or that names nothing to fetch,
-// counts as done, so that the loading screen does not wait for it forever.
+// counts as done, so that the loading screen does not wait for it forever; an error while it is
+// read is logged like a list that failed.
 #include "engine/core/WebFetch.h"
 
 #include <memory>

@@ -20,7 +20,8 @@ public:
         std::string body;
         std::string error; // why it failed; empty when ok
     };
-    using Done = std::function<void(const Outcome&)>;
+    // The outcome is the callback's to keep (its body may be moved out).
+    using Done = std::function<void(Outcome&)>;
     // Bytes so far and in all (0 while unknown), as the transfer moves on.
     using Progress = std::function<void(double loaded, double total)>;
 

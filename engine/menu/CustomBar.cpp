@@ -10,6 +10,12 @@ namespace engine::menu {
 
 namespace {
 double cut(double v) { return std::clamp(v, -CustomBar::FILL_LIMIT, CustomBar::FILL_LIMIT); }
+// The rectangle between two corners, each edge cut to the range cairo draws: cutting the
+// position and the size apart would move an over-full bar out of its frame.
+void fillBetween(runtime::display::Graphics& g, double left, double top, double right, double bottom) {
+    left = cut(left), top = cut(top), right = cut(right), bottom = cut(bottom);
+    g.drawRect(left, top, right - left, bottom - top);
+}
 } // namespace
 
 void CustomBar::finishConstruction() {
@@ -24,15 +30,15 @@ void CustomBar::finishConstruction() {
 }
 
 void CustomBar::enterFrame() {
-    // 1
+    // The value as text: "NaN" (or a number that is none) keeps the last drawing.
     const GameValue v = GameState::get(ElementReader::text(myData_, "varName"));
     if (v.isText("NaN") || (v.isNumber() && std::isnan(v.toNumber()))) return;
     // A Boolean is no amount.
     if (v.isBoolean()) return;
-    // 2 (unset reads as 0)
+    // Unset reads as 0; the number drawn last time is not drawn again.
     const double n = v.isAbsent() || v.isNoValue() ? 0 : v.toNumber();
     if (lastValue_ && *lastValue_ == n) return;
-    // 3
+    // The fill fraction, not limited to 0..1.
     double p = n;
     if (!ElementReader::isTrue(myData_, "varIsPercent")) {
         const double max = ElementReader::number(myData_, "maxValue", NAN);
@@ -42,9 +48,8 @@ void CustomBar::enterFrame() {
     if (!std::isfinite(p)) return;
     lastValue_ = n;
     percent_ = p;
-    // 4
     draw(p);
-    // 5
+    // `visibleVar` is read only when the value changed: the exact texts "false" and "true".
     if (ElementReader::has(myData_, "visibleVar")) {
         const GameValue shown = GameState::get(ElementReader::text(myData_, "visibleVar"));
         if (shown.isText("false")) setVisible(false);
@@ -62,8 +67,8 @@ void CustomBar::draw(double p) {
         auto& g = mask_->graphics();
         g.clear();
         g.beginFill(0x000000);
-        if (horizontal) g.drawRect(0, 0, cut(w * p), h);
-        if (vertical) g.drawRect(0, cut(h - h * p), w, cut(h * p));
+        if (horizontal) fillBetween(g, 0, 0, w * p, h);
+        if (vertical) fillBetween(g, 0, h - h * p, w, h);
         g.endFill();
         return;
     }
@@ -80,9 +85,9 @@ void CustomBar::draw(double p) {
         g.drawRect(0, 0, w + 2, h + 2);
     g.beginFill(fill);
     if (horizontal)
-        g.drawRect(1, 1, cut(w * p), boxHeight());
+        fillBetween(g, 1, 1, 1 + w * p, 1 + boxHeight());
     else
-        g.drawRect(1, cut(1 + h - h * p), w, cut(h * p));
+        fillBetween(g, 1, 1 + h - h * p, 1 + w, 1 + h);
     g.endFill();
 }
 

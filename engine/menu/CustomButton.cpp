@@ -41,6 +41,13 @@ void CustomButton::finishConstruction() {
     setUseHandCursor(true);
     // Keyboard focus order: the runtime has none, so there is nothing to leave.
     listenToFrames();
+}
+
+void CustomButton::create() {
+    MenuItemBase::create();
+    // The first state check belongs to creation, before the widget follows the emulated
+    // pointer: the item is not placed yet, so its box would be measured from 0,0 and the
+    // pointer there would hover it (with its sound). From the first frame on it is placed.
     checkStates();
 }
 
@@ -55,34 +62,26 @@ void CustomButton::dispose() {
 void CustomButton::applyFilters() { buildFilters(mouseIsOver_); }
 
 void CustomButton::buttonOver() {
-    // 1
+    // Hovered even while disabled; a disabled button shows nothing of it.
     mouseIsOver_ = true;
     if (!active_) return;
     auto keep = self();
-    // 2
+    // The hover sound, then the rollover colour, opacity, picture and shadows.
     if (makesSounds()) ActionManager::doAction("mouseOverSound");
-    // 3
     if (medium_ == "text") setTextColor(myRolloverColor_);
-    // 4
     if (pugi::xml_node over = myData_.child("rollover"); over && ElementReader::has(over, "alpha"))
         setAlpha(core::Utility::calculateValue(ElementReader::text(over, "alpha")));
-    // 5
     if (medium_ == "bitmap" && ElementReader::has(myData_, "overSource"))
         showPicture(std::string(ElementReader::text(myData_, "overSource")));
-    // 6
     buildFilters(true);
 }
 
 void CustomButton::buttonOut() {
-    // 1
+    // Back to the normal look: colour, picture, opacity and shadows (also when disabled).
     mouseIsOver_ = false;
-    // 2
     if (medium_ == "text") setTextColor(myColor_);
-    // 3
     if (medium_ == "bitmap" && ElementReader::has(myData_, "overSource")) showPicture(pictureName());
-    // 4
     setAlpha(myAlpha_);
-    // 5
     buildFilters(false);
 }
 
@@ -91,11 +90,10 @@ void CustomButton::buttonClick() {
     auto keep = self();
     const pugi::xml_node element = myData_;
     const std::string actions = myAction_;
-    // 1
+    // The click sound plays also for a disabled button, which does nothing more.
     if (makesSounds()) ActionManager::doAction("buttonClickSound");
-    // 2
     if (!active_) return;
-    // 3
+    // Each piece of the action in turn, then `action2`, also after a piece replaced this screen.
     size_t start = 0;
     while (true) {
         size_t semicolon = actions.find(';', start);
@@ -103,15 +101,14 @@ void CustomButton::buttonClick() {
         if (semicolon == std::string::npos) break;
         start = semicolon + 1;
     }
-    // 4
     if (ElementReader::has(element, "action2")) ActionManager::doAction(ElementReader::text(element, "action2"));
 }
 
 void CustomButton::checkStates() {
     MenuItemBase::checkStates();
-    // 1
+    // The label follows its placeholders on every frame (drawn again only when it changes).
     if (medium_ == "text") setText();
-    // 2
+    // With emulation on, the emulated pointer decides the hover state.
     if (emulatedMouse_) followEmulatedPointer();
 }
 
@@ -143,20 +140,17 @@ bool CustomButton::insideItemBox(double x, double y) const {
 }
 
 bool CustomButton::registerClick(double x, double y) {
-    // 1
+    // Refused when it or an ancestor is hidden or transparent, outside the item box, or disabled.
     if (!isVisible(*this)) return false;
-    // 2
     if (!insideItemBox(x, y)) return false;
-    // 3
     if (!active_ || !visible()) return false;
     auto keep = self();
-    // 4
+    // An emulated click leaves the hover, which the next frame takes up again (sound included).
     buttonClick();
     if (emulatedMouse_) {
         mouseIsOver_ = false;
         releaseEmulatedPointer(this);
     }
-    // 5
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
 protected:
     friend class MenuItemBase;
     using MenuItemBase::MenuItemBase;
+    void create() override;
     void finishConstruction() override;
     void applyFilters() override;
     void checkStates() override;

@@ -19,12 +19,12 @@ void CustomStateButton::buttonClick() {
     // The action may dispose this button's screen; the remaining steps still run.
     auto keep = self();
     const pugi::xml_node element = myData_;
-    // 1
+    // Disabled: only the click sound.
     if (!active_) {
         if (makesSounds()) ActionManager::doAction("buttonClickSound");
         return;
     }
-    // 2
+    // "toggleVar" flips the variable between the texts "true" and "false"; any other action runs as written.
     const std::string_view action = ElementReader::text(element, "action");
     if (action == "toggleVar") {
         const std::string_view key = ElementReader::text(element, "varName");
@@ -32,9 +32,8 @@ void CustomStateButton::buttonClick() {
     } else {
         ActionManager::doAction(std::string(action));
     }
-    // 3
+    // The new text shows at once.
     setText();
-    // 4
     if (makesSounds()) ActionManager::doAction("buttonClickSound");
 }
 

@@ -76,20 +76,19 @@ std::shared_ptr<MenuItem> MenuItem::create(std::weak_ptr<MenuScreen> screen, pug
 }
 
 void MenuItem::createItem() {
-    // 1
+    // A widget made before is disposed and taken away first.
     if (myItem_) {
         auto old = myItem_;
         myItem_.reset();
         old->dispose();
         if (old->parent() == this) removeChild(old.get());
     }
-    // 2, 3
+    // A type outside the table leaves the wrapper empty, where it stands.
     MenuItemBasePtr widget = makeWidget(ElementReader::text(myData_, "type"), screen_, myData_);
     if (!widget) return;
     myItem_ = widget;
-    // 4
     addChild(widget);
-    // 5
+    // The wrapper goes where the arithmetic texts `x` and `y` say.
     setPosition(position(myData_, "x"), position(myData_, "y"));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/menu/ElementReader.h"
 #include "engine/menu/MenuAssets.h"
 #include "engine/menu/MenuText.h"
+#include "runtime/display/MovieClip.h"
 #include "game/Preloader.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -127,6 +128,10 @@ void MenuItemBase::dispose() {
     if (fadeIn_) fadeIn_->kill();
     pulse_.reset();
     fadeIn_.reset();
+    // The registered animation outlives the item in the asset library; left playing off the
+    // stage it would change its frame every frame for nothing.
+    if (auto clip = std::dynamic_pointer_cast<runtime::display::MovieClip>(animation_); clip && clip->parent() == this)
+        clip->stop();
 }
 
 void MenuItemBase::updateFilters() {
@@ -177,23 +182,25 @@ double MenuItemBase::boxWidth() const { return finiteOrZero(ElementReader::numbe
 double MenuItemBase::boxHeight() const { return finiteOrZero(ElementReader::number(myData_, "height", 0)); }
 
 void MenuItemBase::create() {
-    // 1
+    // The pulse starts at once.
     if (ElementReader::text(myData_, "animation") == "pulse") fadeOutLoop();
-    // 2
+    // An animation: the registered one itself, beneath everything.
     if (medium_ == "swf") {
         const std::string id(ElementReader::text(myData_, "id"));
         animation_ = MenuAssets::animation(id);
-        if (animation_)
+        if (animation_) {
             addChildAt(animation_, 0);
-        else
+            // A disposed item stopped it; shown again it plays on from where it stood.
+            if (auto clip = std::dynamic_pointer_cast<runtime::display::MovieClip>(animation_)) clip->play();
+        } else
             Log::write("Animation not found: " + id);
     }
-    // 3
+    // A text: the widget takes the pointer as a whole.
     if (medium_ == "text") {
         setMouseChildren(false);
         createText();
     }
-    // 4
+    // A picture: when it is missing, creation stops here (no scale, filters, effects or polling).
     if (medium_ == "bitmap") {
         runtime::bitmap::BitmapDataPtr data = MenuAssets::picture(pictureName());
         if (!data) {
@@ -203,25 +210,23 @@ void MenuItemBase::create() {
         picture_ = std::make_shared<runtime::display::Bitmap>(data, true);
         addChild(picture_);
     }
-    // 5
+    // A rectangle: a transparent hit area, or one filled in `color`.
     if (medium_ == "rect" || medium_ == "rectFilled") {
         bool filled = medium_ == "rectFilled";
         graphics().beginFill(filled ? ElementReader::color(myColor_) : 0x000000, filled ? 1.0 : 0.0);
         graphics().drawRect(0, 0, boxWidth(), boxHeight());
         graphics().endFill();
     }
-    // 6
     if (ElementReader::has(myData_, "scaleX")) setScaleX(ElementReader::number(myData_, "scaleX", 1));
     if (ElementReader::has(myData_, "scaleY")) setScaleY(ElementReader::number(myData_, "scaleY", 1));
-    // 7
     applyFilters();
-    // 8
+    // The pointer-distance effect of an `interaction` child.
     for (pugi::xml_node interaction : myData_.children("interaction")) {
         if (ElementReader::text(interaction, "type") == "alphaMouse") alphaMouse_ = true;
         if (ElementReader::has(interaction, "distance"))
             alphaMouseDistance_ = ElementReader::number(interaction, "distance", alphaMouseDistance_);
     }
-    // 9
+    // A fade-in from 0 after `fadeInAfter` seconds, else the opacity `alpha`.
     if (ElementReader::has(myData_, "fadeInAfter")) {
         setAlpha(0);
         runtime::tween::TweenOptions options;
@@ -231,9 +236,8 @@ void MenuItemBase::create() {
     } else {
         setAlpha(myAlpha_);
     }
-    // 10
     listenToFrames();
-    // 11
+    // The visibility and enabling rules, once now and then on every frame.
     checkStates();
 }
 
@@ -359,17 +363,16 @@ void MenuItemBase::checkVisibility() {
 // ---- text ----
 
 void MenuItemBase::createText() {
-    // 1
+    // A field made before goes first.
     if (textField_ && textField_->parent() == this) removeChild(textField_.get());
-    // 2
     textField_ = std::make_shared<runtime::text::TextField>();
     textField_->setEmbedFonts(ElementReader::text(myData_, "embedFont") != "false");
-    // 3
+    // The values again, as a matching state may give other ones now.
     getDefaultValues();
-    // 4
+    // The font "Arial" is always the device font.
     const std::string font = Utility::replaceText(myFont_);
     if (font == "Arial") textField_->setEmbedFonts(false);
-    // 5
+    // The default format: font, size, colour and alignment with their placeholders filled.
     textFormat_ = runtime::text::TextFormat{};
     textFormat_.font = font;
     textFormat_.size = core::NumberText::parse(Utility::replaceText(myFontSize_));
@@ -378,7 +381,7 @@ void MenuItemBase::createText() {
     textFormat_.bold = ElementReader::isTrue(myData_, "bold");
     if (ElementReader::has(myData_, "leading")) textFormat_.leading = ElementReader::number(myData_, "leading", 0);
     textField_->setDefaultTextFormat(textFormat_);
-    // 6
+    // Not selectable unless asked; multi-line, wrapped, in the item box.
     bool selectable = ElementReader::isTrue(myData_, "selectable");
     textField_->setSelectable(selectable);
     if (selectable) setMouseChildren(true);
@@ -386,10 +389,8 @@ void MenuItemBase::createText() {
     textField_->setWordWrap(true);
     textField_->setWidth(boxWidth());
     textField_->setHeight(boxHeight());
-    // 7
     // A new field shows nothing yet, whatever an earlier one showed.
     textDrawn_ = false;
-    translated_ = false;
     setText();
     addChildAt(textField_, 0);
 }
@@ -397,30 +398,24 @@ void MenuItemBase::createText() {
 void MenuItemBase::getBaseText(std::string& out) { MenuText::fill(myText_, out); }
 
 void MenuItemBase::setText() {
-    // 1
     getBaseText(baseText_);
-    // 2
+    // Translated unless translations are skipped, then the placeholders filled again.
     if (GameState::get("skipTranslations").isText("true")) {
         shownText_.assign(baseText_);
     } else {
-        // The same text is not asked again: the answer is kept until the text changes.
-        if (!translated_ || baseText_ != translationInput_) {
-            translationInput_.assign(baseText_);
-            auto* manager = ExternalAPIManager::REFERENCE;
-            translation_ = manager ? manager->translateText(baseText_) : baseText_;
-            translated_ = true;
-        }
+        // Asked on every call, since a translation may change at any time; the kept buffers
+        // make an unchanged label allocate nothing.
+        if (auto* manager = ExternalAPIManager::REFERENCE) manager->translateText(baseText_, translation_);
+        else translation_.assign(baseText_);
         MenuText::fill(translation_, shownText_);
     }
-    // 3
     MenuText::fixXMLNewlines(shownText_);
-    // 4
+    // Nothing is drawn again while the text stays the same.
     if (!textField_ || (textDrawn_ && shownText_ == lastText_)) return;
-    // 5
     textField_->setText(shownText_);
     lastText_.assign(shownText_);
     textDrawn_ = true;
-    // 6
+    // Either kept at its size and centred, or shrunk to fit.
     if (GameState::get("skipTextResize").isText("true")) {
         textField_->setY((boxHeight() - textField_->textHeight()) / 2 - 1);
     } else {
@@ -429,11 +424,10 @@ void MenuItemBase::setText() {
 }
 
 void MenuItemBase::sizeText() {
-    // 1
     double size = core::NumberText::parse(Utility::replaceText(myFontSize_));
-    // 2
+    // The box in whole pixels.
     const double W = std::trunc(boxWidth()), H = std::trunc(boxHeight());
-    // 3
+    // One size smaller at a time while the text does not fit, down to the smallest size.
     while (textField_->textWidth() > W || textField_->textHeight() > H) {
         size -= 1;
         if (!(size >= SMALLEST_FONT_SIZE)) break;
@@ -441,9 +435,8 @@ void MenuItemBase::sizeText() {
         f.size = size;
         textField_->setTextFormat(f);
     }
-    // 4
     textField_->setHeight(boxHeight() + 4);
-    // 5
+    // Centred in the box.
     textField_->setY((boxHeight() - textField_->textHeight()) / 2 - 1);
 }
 

@@ -157,8 +157,7 @@ private:
     std::string visibleKey_, enableKey_;
     bool hasVisibleVar_ = false, visibleNegated_ = false, hasEnableVar_ = false, enableNegated_ = false;
     // Kept buffers of setText, so that an unchanged label allocates nothing.
-    std::string baseText_, translationInput_, translation_, shownText_;
-    bool translated_ = false;
+    std::string baseText_, translation_, shownText_;
 };
 
 using MenuItemBasePtr = std::shared_ptr<MenuItemBase>;

@@ -14,26 +14,23 @@ void MenuScreen::run(std::string_view actionText) { core::ActionManager::doActio
 
 void MenuScreen::renderMenu() {
     auto keep = selfPtr();
-    // 1
     active_ = true;
-    // 2
+    // Without an element the screen stays empty.
     if (!renderData_) return;
-    // 3
+    // The items in document order, each on top of the ones before.
     for (pugi::xml_node element : renderData_.children("item")) {
         if (disposed_) return;
         MenuItemPtr item = MenuItem::create(keep, element);
         menuList_.push_back(item);
         addChild(item);
     }
-    // 4
+    // Then the load action, the timers and the enter actions, unless an action disposed the screen meanwhile.
     if (disposed_) return;
     if (ElementReader::has(renderData_, "onLoadAction")) run(ElementReader::text(renderData_, "onLoadAction"));
-    // 5
     for (pugi::xml_node element : renderData_.children("timer")) {
         if (disposed_) return;
         timerList_.push_back(TimerItem::create(element));
     }
-    // 6
     for (pugi::xml_node element : renderData_.children("enterAction")) {
         if (disposed_) return;
         run(ElementReader::text(element, "action"));
@@ -43,24 +40,22 @@ void MenuScreen::renderMenu() {
 void MenuScreen::dispose() {
     if (disposed_) return;
     auto keep = selfPtr();
-    // 1
     disposed_ = true;
     active_ = false;
-    // 3 and 4 happen even when an exit action fails, so nothing of the screen keeps running.
+    // Timers and items end even when an exit action fails, so nothing of the screen keeps running.
     struct EndAfterExitActions {
         MenuScreen& screen;
         ~EndAfterExitActions() { screen.endTimersAndItems(); }
     } end{*this};
-    // 2
     for (pugi::xml_node element : renderData_.children("exitAction")) run(ElementReader::text(element, "action"));
 }
 
 void MenuScreen::endTimersAndItems() {
-    // 3
+    // The timers, the last made first.
     auto timers = std::move(timerList_);
     timerList_.clear();
     for (auto it = timers.rbegin(); it != timers.rend(); ++it) (*it)->destroy();
-    // 4 (the items stay drawn; the owner removes or hides the screen)
+    // Then the items, likewise; they stay drawn, the owner removes or hides the screen.
     auto items = std::move(menuList_);
     menuList_.clear();
     for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->dispose();

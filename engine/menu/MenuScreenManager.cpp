@@ -56,49 +56,65 @@ void MenuScreenManager::writeTransitionKeys(const pugi::xml_node& menu) {
 
 void MenuScreenManager::renderMenu(const std::string& menuName, bool skipTransition, bool skipAudio) {
     (void)skipTransition;
+    if (refusingRenders_ > 0) {
+        Log::write("MenuScreenManager: exit actions kept rendering menus; \"" + menuName + "\" is not shown");
+        return;
+    }
     auto keep = shared_from_this();
-    // 1
+    // The usage metric, for every call.
     if (StatsManager::REFERENCE) StatsManager::REFERENCE->customMetric(menuName, "menuScreens");
-    // 2
     currentMenuName_ = menuName;
     GameState::set("currentMenuName", menuName);
-    // 3
+    // The element: by id, else by label, with the layout prefix.
     const pugi::xml_document* doc = document();
     pugi::xml_node menu = doc ? findMenu(*doc, prefix_ + menuName) : pugi::xml_node();
     if (!menu) Log::write("MenuScreenManager.renderMenu: no menu has the id or label \"" + prefix_ + menuName + "\"; an empty screen is shown");
-    // 4
     writeTransitionKeys(menu);
-    // 5
     if (ElementReader::has(menu, "menuAudio") && !skipAudio)
         core::ActionManager::doAction("playMenuAudio," + std::string(ElementReader::text(menu, "menuAudio")));
-    // 6
     setVisible(true);
     setAlpha(1);
-    // 7
-    dropCurrentScreen();
-    // 8
+    // The old screen goes (its exit actions run) before the new one is built.
+    const std::exception_ptr exitError = disposeScreens(true);
     auto screen = std::make_shared<MenuScreen>(menu, ownDocument_);
     addChild(screen);
     currentMenu_ = screen;
-    screen->renderMenu();
+    try {
+        screen->renderMenu();
+    } catch (const std::exception& e) {
+        if (!exitError) throw;
+        // The exit action's error passes on; this later one is not lost either.
+        Log::write("MenuScreenManager: building the menu \"" + menuName + "\" failed too: " + e.what());
+    }
+    if (exitError) std::rethrow_exception(exitError);
 }
 
-void MenuScreenManager::dropCurrentScreen() {
-    for (int nested = 0; currentMenu_; nested++) {
-        if (nested == MAX_NESTED_REPLACEMENTS) {
-            Log::write("MenuScreenManager: exit actions kept rendering menus; the screen \"" + currentMenuName_ +
-                       "\" is left as it is");
-            break;
+std::exception_ptr MenuScreenManager::disposeScreens(bool remove) {
+    std::exception_ptr firstError;
+    bool refusing = false;
+    for (int disposed = 0; currentMenu_; disposed++) {
+        if (disposed == MAX_NESTED_REPLACEMENTS && !refusing) {
+            Log::write("MenuScreenManager: exit actions kept rendering menus; after " + std::to_string(disposed) +
+                       " screens no more are shown here");
+            refusing = true;
+            refusingRenders_++;
         }
         MenuScreenPtr screen = currentMenu_;
         // Its exit actions may render a menu here, which installs a screen of its own.
-        screen->dispose();
-        if (screen->parent() == this) removeChild(screen.get());
-        if (currentMenu_ == screen) {
-            currentMenu_.reset();
-            break;
+        try {
+            screen->dispose();
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
         }
+        if (currentMenu_ != screen) continue;
+        if (remove) {
+            if (screen->parent() == this) removeChild(screen.get());
+            currentMenu_.reset();
+        }
+        break;
     }
+    if (refusing) refusingRenders_--;
+    return firstError;
 }
 
 void MenuScreenManager::hide() {
@@ -111,7 +127,8 @@ void MenuScreenManager::update() {
 }
 
 void MenuScreenManager::cleanUp() {
-    if (auto screen = currentMenu_) screen->dispose();
+    auto keep = shared_from_this();
+    if (const std::exception_ptr error = disposeScreens(false)) std::rethrow_exception(error);
 }
 
 std::vector<ImageExport> MenuScreenManager::exportPNGs() {

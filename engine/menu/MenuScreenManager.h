@@ -9,10 +9,17 @@
 // An exit action of the replaced screen may render a menu on this same manager: that nested
 // screen is disposed too before the new one is installed, so no screen stays alive under it;
 // what the nested render wrote (current name, transition keys, sound request, or a hide) stands.
+// cleanUp disposes such nested screens too. Exit actions that keep rendering menus here are
+// followed for MAX_NESTED_REPLACEMENTS screens; after that their renders show nothing, so that
+// every screen the manager made is disposed exactly once.
+//
+// An exit action that raises never stops the manager: renderMenu still shows the new screen
+// and cleanUp still disposes everything, and the error then passes on to the caller.
 #include "engine/menu/ImageExport.h"
 #include "engine/menu/MenuScreen.h"
 #include "runtime/display/Sprite.h"
 
+#include <exception>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -52,12 +59,17 @@ public:
 private:
     const pugi::xml_document* document() const;
     void writeTransitionKeys(const pugi::xml_node& menu);
-    void dropCurrentScreen();
+    // Disposes the current screen and every screen its exit actions render here meanwhile;
+    // with `remove`, the last one leaves the manager too (the others' renders removed them).
+    // The first error an exit action raised, for the caller to pass on.
+    std::exception_ptr disposeScreens(bool remove);
 
     std::shared_ptr<const pugi::xml_document> ownDocument_;
     std::string prefix_;
     std::string currentMenuName_;
     MenuScreenPtr currentMenu_;
+    // Above 0 while renders from exit actions are refused.
+    int refusingRenders_ = 0;
 };
 
 } // namespace engine::menu

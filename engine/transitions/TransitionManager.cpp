@@ -44,10 +44,7 @@ BitmapDataPtr TransitionManager::drawBitmapClean(const runtime::display::Display
 
 void TransitionManager::doTransition(BitmapDataPtr before, BitmapDataPtr after) {
     if (!before || !after) throw std::invalid_argument("TransitionManager.doTransition: a snapshot is missing");
-    if (playing() && playing_) {
-        hook_.stop();
-        playing_->stop();
-    }
+    if (playing()) endRun();
     setVisible(true);
     if (auto* s = stage()) {
         setScaleX(width_ / s->stageWidth());
@@ -70,9 +67,23 @@ void TransitionManager::frame() {
     playing_->update();
 }
 
+void TransitionManager::endRun() {
+    hook_.stop();
+    // Transitions that reach their end detach their layers themselves; a second stop is harmless.
+    if (playing_) playing_->stop();
+}
+
+void TransitionManager::stop() {
+    if (!playing()) return;
+    auto keep = weak_from_this().lock();
+    endRun();
+    graphics().clear();
+    setVisible(false);
+}
+
 void TransitionManager::complete(const runtime::events::Event* event) {
     auto keep = weak_from_this().lock();
-    hook_.stop();
+    endRun();
     graphics().clear();
     setVisible(false);
     std::vector<HandlerId> ids;

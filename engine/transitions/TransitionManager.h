@@ -70,10 +70,14 @@ public:
     // std::invalid_argument for a missing snapshot.
     void doTransition(runtime::bitmap::BitmapDataPtr before, runtime::bitmap::BitmapDataPtr after);
 
-    // Stops the per-frame updates, clears the container's own drawing, hides it, then calls
-    // the completion handlers in order with `event`. The handlers called are those registered
-    // when it starts and still registered when their turn comes.
+    // Ends the run (its per-frame updates stop and whatever it attached is detached, however
+    // far it got), clears the container's own drawing, hides it, then calls the completion
+    // handlers in order with `event`. The handlers called are those registered when it starts
+    // and still registered when their turn comes.
     void complete(const runtime::events::Event* event = nullptr);
+    // Ends a transition that still plays without completing it: as complete(), but no handler
+    // is called. Nothing when none plays.
+    void stop();
     HandlerId addCompleteHandler(CompleteHandler handler);
     // Nothing when the handler is not registered (any more).
     void removeCompleteHandler(HandlerId id);
@@ -83,6 +87,8 @@ public:
 
 private:
     void frame();
+    // The per-frame updates stop and the playing transition detaches what it attached.
+    void endRun();
 
     std::string currentTransition_ = "splitSlide";
     double transitionTime_ = 1;

@@ -43,7 +43,13 @@ std::shared_ptr<BitmapData> adopt(cairo_surface_t* s) {
     cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
     if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return std::make_shared<BitmapData>(s, true);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    cairo_surface_t* argb = makeSurface(w, h);
+    cairo_surface_t* argb = nullptr;
+    try {
+        argb = makeSurface(w, h);
+    } catch (const std::exception&) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(argb);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -67,11 +73,33 @@ BitmapData::~BitmapData() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-std::shared_ptr<BitmapData> BitmapData::fromPng(const unsigned char* data, size_t size) {
+std::shared_ptr<BitmapData> BitmapData::fromPng(const unsigned char* data, size_t size, size_t maxDecodedBytes,
+                                                std::string* why) {
+    auto refuse = [&](std::string reason) -> std::shared_ptr<BitmapData> {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    // The signature, then the header chunk, which a PNG must begin with.
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(data, sig, 8) != 0) return nullptr;
+    if (size < 24 || std::memcmp(data, sig, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return refuse("not a picture (PNG expected)");
+    auto be32 = [&](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+    };
+    const uint64_t width = be32(16), height = be32(20);
+    const std::string dimensions = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0) return refuse("a picture of " + dimensions + " pixels");
+    // Both sides are below 2^32: the pixels always fit in 64 bits, their bytes not always.
+    const uint64_t pixels = width * height;
+    if (pixels > maxDecodedBytes / 4) {
+        const std::string bytes = pixels > UINT64_MAX / 4 ? "more than 2^64" : std::to_string(pixels * 4);
+        return refuse("a picture of " + dimensions + " pixels decodes to " + bytes + " bytes, more than the " +
+                      std::to_string(maxDecodedBytes) + " allowed");
+    }
     PngReader r{data, size};
-    return adopt(cairo_image_surface_create_from_png_stream(readPng, &r));
+    auto picture = adopt(cairo_image_surface_create_from_png_stream(readPng, &r));
+    if (!picture) return refuse("corrupt picture data");
+    return picture;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPngFile(const std::string& path) {

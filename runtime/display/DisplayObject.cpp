@@ -38,7 +38,8 @@ void DisplayObject::setRotation(double v) {
     MW_SET(rotation_, v);
 }
 void DisplayObject::setAlpha(double v) {
-    v = std::clamp(v, 0.0, 1.0);
+    // An opacity that is no number shows nothing (and so takes no emulated clicks).
+    v = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
     if (alpha_ == v) return;
     invalidatePlacement();
     alpha_ = v;

@@ -76,7 +76,22 @@ void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content
 void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
 
 void MovieClip::advanceAll() {
-    auto snapshot = clips();
+    // Walked over a snapshot, since a timeline may make or drop clips. The snapshot keeps its
+    // room from frame to frame, so that a frame allocates nothing for it; a frame run from
+    // inside a timeline takes a snapshot of its own.
+    static auto* kept = new std::vector<MovieClip*>();
+    static bool walking = false;
+    std::vector<MovieClip*> nested;
+    std::vector<MovieClip*>& snapshot = walking ? nested : *kept;
+    const bool outermost = !walking;
+    walking = true;
+    struct EndOfWalk {
+        bool outermost;
+        ~EndOfWalk() {
+            if (outermost) walking = false;
+        }
+    } end{outermost};
+    snapshot.assign(clips().begin(), clips().end());
     for (MovieClip* c : snapshot) {
         if (!liveClips().count(c) || !c->playing_) continue;
         auto keep = c->weak_from_this().lock();

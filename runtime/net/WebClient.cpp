@@ -17,6 +17,10 @@ struct WebClient::Transfer {
     double reported = -1;
     module::DomainId domain = module::HOST_DOMAIN;
     size_t maxBytes = 0;
+    // Bytes taken in the current turn; past the share of a turn the transfer waits, paused,
+    // for the next one.
+    size_t takenThisTurn = 0;
+    bool paused = false;
     WebResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -85,6 +89,8 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "marshwell-runtime/1");
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -92,9 +98,22 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* transfer = static_cast<Transfer*>(user);
         const size_t n = size * count;
+        std::string& body = transfer->response.body;
         // Answering less than was given makes libcurl end the transfer with an error.
-        if (transfer->response.body.size() + n > transfer->maxBytes) return 0;
-        transfer->response.body.append(data, n);
+        if (body.size() + n > transfer->maxBytes) return 0;
+        if (transfer->takenThisTurn >= RECEIVED_PER_TURN) {
+            transfer->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        transfer->takenThisTurn += n;
+        // Room for the whole answer at once: growing a large body step by step would copy it
+        // over and over, within the loop's turns.
+        if (body.empty()) {
+            curl_off_t announced = -1;
+            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > 0) body.reserve(std::min(size_t(announced), transfer->maxBytes));
+        }
+        body.append(data, n);
         return n;
     });
     for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
@@ -131,6 +150,13 @@ size_t WebClient::activeCount() const { return transfers_.size(); }
 void WebClient::pump() {
     if (transfers_.empty()) return;
     CURLM* multi = static_cast<CURLM*>(multi_);
+    for (auto& t : transfers_) {
+        t->takenThisTurn = 0;
+        if (t->paused) {
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
+    }
     int running = 0;
     curl_multi_perform(multi, &running);
     reportProgress();

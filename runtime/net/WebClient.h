@@ -21,6 +21,10 @@ struct WebRequest {
     std::string body;
     long timeoutMs = 15000;
     long connectTimeoutMs = 5000;
+    // A transfer slower than this many bytes a second for this many seconds in a row ends as
+    // failed, long before the whole time-out when an answer trickles in.
+    long lowSpeedBytesPerSecond = 1024;
+    long lowSpeedSeconds = 10;
     size_t maxResponseBytes = size_t(64) << 20;
     // Bytes of the answer's body so far and in all (0 while unknown); runs on the loop's
     // thread while the transfer moves on, in the sender's domain, only when the count changed.
@@ -37,7 +41,8 @@ struct WebResponse {
 class WebClient {
 public:
     using RequestId = uint64_t;
-    using Done = std::function<void(const WebResponse&)>;
+    // The response is the callback's to keep (its body may be moved out).
+    using Done = std::function<void(WebResponse&)>;
 
     static WebClient& instance();
     // Tests: cancels every transfer (no callbacks) and forgets the loop hook.
@@ -49,8 +54,11 @@ public:
     void cancel(RequestId id);
     size_t activeCount() const;
 
-    // Moves every transfer on without waiting and runs the callbacks of those that ended.
+    // Moves every transfer on without waiting and runs the callbacks of those that ended. A
+    // transfer takes at most about RECEIVED_PER_TURN bytes a turn, so that a large answer
+    // arriving at once never makes one turn long.
     void pump();
+    static constexpr size_t RECEIVED_PER_TURN = size_t(1) << 20;
     // Waits at most `ms` for network activity, then pumps. For tests and tools that wait for
     // an answer outside of frames; the frame loop itself never calls it.
     void waitForActivity(int ms);

@@ -22,8 +22,10 @@ XdgUrlOpener::XdgUrlOpener(std::string program)
 OpenResult XdgUrlOpener::launch(const std::string& url) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    // The helper reads nothing from us.
+    // The helper reads nothing from us, and inherits no other descriptor of the game (web
+    // transfers' sockets, records, the module's file).
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
     std::string program = program_, address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The browser opener of the desktop: starts xdg-open with the address as its one argument,
-// through posix_spawn and an argument vector (never a shell), and collects the finished
-// helper processes from the loop so none is left behind.
+// through posix_spawn and an argument vector (never a shell), with no descriptor of the game
+// but standard output and error, and collects the finished helper processes from the loop so
+// none is left behind.
 #include "runtime/net/TurnHook.h"
 #include "runtime/net/UrlOpener.h"
 

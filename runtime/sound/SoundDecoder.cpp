@@ -30,7 +30,7 @@ sf_count_t read(void* out, sf_count_t count, void* user) {
 sf_count_t tell(void* user) { return static_cast<Memory*>(user)->pos; }
 } // namespace
 
-SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error) {
+SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error, size_t maxSampleBytes) {
     Memory memory{static_cast<const unsigned char*>(data), sf_count_t(size)};
     SF_VIRTUAL_IO io{&length, &seek, &read, nullptr, &tell};
     SF_INFO info{};
@@ -44,9 +44,19 @@ SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error)
         error = "not a sound: unsupported channel count or sample rate";
         return nullptr;
     }
-    const auto maxFrames = sf_count_t(MAX_SECONDS * info.samplerate);
+    const size_t frameBytes = sizeof(int16_t) * size_t(info.channels);
+    const auto maxFrames = sf_count_t(std::min<size_t>(maxSampleBytes / frameBytes, size_t(SF_COUNT_MAX)));
+    auto tooLarge = [&](sf_count_t frames) {
+        sf_close(file);
+        error = "a sound of " + std::to_string(frames) + " frames of " + std::to_string(info.channels) +
+                " channels decodes to more than the " + std::to_string(maxSampleBytes) + " bytes of samples allowed";
+        return nullptr;
+    };
+    // SF_COUNT_MAX: the header gives no length.
+    const bool lengthKnown = info.frames != SF_COUNT_MAX;
+    if (lengthKnown && info.frames > maxFrames) return tooLarge(info.frames);
     std::vector<int16_t> samples;
-    if (info.frames > 0 && info.frames <= maxFrames) samples.reserve(size_t(info.frames) * size_t(info.channels));
+    if (lengthKnown && info.frames > 0) samples.reserve(size_t(info.frames) * size_t(info.channels));
     // Read in blocks: the frame count in a header may be missing or wrong.
     std::vector<int16_t> block(size_t(4096) * size_t(info.channels));
     sf_count_t total = 0;
@@ -54,11 +64,7 @@ SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error)
         sf_count_t got = sf_readf_short(file, block.data(), 4096);
         if (got <= 0) break;
         total += got;
-        if (total > maxFrames) {
-            sf_close(file);
-            error = "sound too long";
-            return nullptr;
-        }
+        if (total > maxFrames) return tooLarge(total);
         samples.insert(samples.end(), block.begin(), block.begin() + got * info.channels);
     }
     const int status = sf_error(file);

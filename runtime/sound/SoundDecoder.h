@@ -10,11 +10,14 @@ namespace runtime::sound {
 
 class SoundDecoder {
 public:
-    // Sounds longer than this are refused, so that a hostile file cannot fill the memory.
-    static constexpr double MAX_SECONDS = 30 * 60;
+    // Sounds whose samples take more than this are refused, so that a hostile file cannot fill
+    // the memory.
+    static constexpr size_t MAX_SAMPLE_BYTES = size_t(32) << 20;
 
-    // The decoded sound, or null with `error` saying why.
-    static SoundPtr decode(const void* data, size_t size, std::string& error);
+    // The decoded sound, or null with `error` saying why. A sound whose samples would take more
+    // than `maxSampleBytes` is refused: from its header before anything is decoded, or once
+    // that many have been decoded when the header gives no length. Safe on any thread.
+    static SoundPtr decode(const void* data, size_t size, std::string& error, size_t maxSampleBytes = MAX_SAMPLE_BYTES);
 };
 
 } // namespace runtime::sound

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/storage/RecordFolder.h"
+#include "runtime/storage/RecordText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,9 +24,10 @@ std::string inQuotes(const std::string& name) { return "\"" + name + "\""; }
 
 std::string systemError() { return std::strerror(errno); }
 
-// Reads the whole file; false with `error` set when it cannot be read.
+// Reads the whole file, or stops once it holds more than `limit` bytes (`text` then holds more
+// than `limit`, and the rest is never read).
 enum class ReadResult { Ok, Missing, Failed };
-ReadResult readFile(const fs::path& file, std::string& text, std::string& error) {
+ReadResult readFile(const fs::path& file, size_t limit, std::string& text, std::string& error) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
@@ -43,6 +45,7 @@ ReadResult readFile(const fs::path& file, std::string& text, std::string& error)
         }
         if (n == 0) break;
         text.append(buffer, size_t(n));
+        if (text.size() > limit) break;
     }
     ::close(fd);
     return ReadResult::Ok;
@@ -80,7 +83,7 @@ std::shared_ptr<LocalRecord> LocalRecord::open(std::string name) {
 void LocalRecord::load() {
     removeStaleTemporaries();
     std::string text, error;
-    switch (readFile(file_, text, error)) {
+    switch (readFile(file_, RecordText::MAX_BYTES, text, error)) {
     case ReadResult::Missing: return;
     case ReadResult::Failed:
         // Nothing is known about the content: leave it where it is and never write over it.
@@ -90,9 +93,9 @@ void LocalRecord::load() {
         return;
     case ReadResult::Ok: break;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return setAside("it is no JSON text");
-    if (!parsed.is_object()) return setAside("it holds no JSON object");
+    nlohmann::json parsed;
+    std::string why;
+    if (!RecordText::read(text, parsed, why)) return setAside(why);
     data_ = std::move(parsed);
 }
 
@@ -140,8 +143,8 @@ bool LocalRecord::flush() {
     fs::create_directories(folder, ec);
     if (ec) return fail("cannot make the folder " + folder.string() + " (" + ec.message() + ")");
 
-    // Texts that are no valid UTF-8 are written with replacement characters rather than lost.
-    const std::string text = data_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text, why;
+    if (!RecordText::write(data_, text, why)) return fail(why);
     std::string temp = file_.string() + TEMP_MARK + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail("cannot create a temporary file (" + systemError() + ")");

@@ -14,8 +14,9 @@ namespace runtime::storage {
 class LocalRecord {
 public:
     // Opens the record: an absent file gives an empty record. A file that cannot be parsed as
-    // a JSON object is renamed aside (".corrupt-" and a time stamp after its name) and logged,
-    // and the record starts empty. Never throws for what it finds on the disk.
+    // a JSON object within the bounds of RecordText (size, NUL bytes, nesting) is renamed aside
+    // (".corrupt-" and a time stamp after its name) and logged, and the record starts empty.
+    // Never throws for what it finds on the disk.
     static std::shared_ptr<LocalRecord> open(std::string name);
 
     const std::string& name() const { return name_; }
@@ -27,7 +28,8 @@ public:
     const nlohmann::json* find(std::string_view key) const;
     void set(const std::string& key, nlohmann::json value);
 
-    // Writes the record (temporary file in the same folder, fsync, rename, fsync of the folder).
+    // Writes the record (temporary file in the same folder, fsync, rename, fsync of the folder)
+    // in the text form of RecordText.
     // Returns false, and logs what failed, when the device refuses; the old file is then
     // untouched. A record whose unreadable file could not be set aside refuses every flush,
     // so that the file is never overwritten unread.

@@ -4,6 +4,8 @@
 
 #include "runtime/core/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
@@ -182,6 +184,83 @@ TEST_F(SavedProgressTest, StoredValuesOfAnotherKindAreConvertedByTheVariablesThe
     EXPECT_TRUE(get("scene2score").isText("[1]"));
     EXPECT_TRUE(get("scene3score").isBoolean());
     EXPECT_EQ(fs::directory_iterator(records_.path())->path().filename(), "saveStatemarshwell.json"); // not set aside
+}
+
+TEST_F(SavedProgressTest, ARecordBeyondItsBoundsIsKeptAsideAndPlayStartsFromTheStart) {
+    // About 100 KB of arrays inside one another.
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"deepUnderHardModeUnlocked", R"({"highestSceneReached": 9, "hardModeUnlocked": )" + deep + "}"},
+        {"deepUnderAScore", R"({"highestSceneReached": 9, "scene4score": )" + deep + "}"},
+        {"deepUnderAKeyTheGameDoesNotWrite", R"({"highestSceneReached": 9, "notOurs": )" + deep + "}"},
+        {"largerThanOneMebibyte", R"({"highestSceneReached": 9, "notOurs": ")" + std::string(1 << 20, 'x') + "\"}"},
+        {"dataAfterANulByte", std::string("{\"highestSceneReached\": 9}\0{\"x\": 1}", 35)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(records_.path());
+        fs::create_directories(records_.path());
+        Log::clear();
+        store("saveStatemarshwell", c.text);
+        restart("marshwell");
+        EXPECT_EQ(get("highestSceneReached").toNumber(), 0);
+        EXPECT_TRUE(get("hardModeUnlocked").isText("false"));
+        EXPECT_EQ(get("scene4score").toNumber(), 0);
+        std::vector<fs::path> aside;
+        for (auto& e : fs::directory_iterator(records_.path())) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(aside[0].filename().string().find("saveStatemarshwell.json.corrupt-"), std::string::npos);
+        GameState::set("totalScenes", 5);
+        GameState::saveProgress();
+        EXPECT_EQ(stored("saveStatemarshwell")["highestSceneReached"], 0);
+    }
+}
+
+TEST_F(SavedProgressTest, ANumberOutOfRangeIsReadAsAnInfinityAndKept) {
+    store("saveStatemarshwell", R"({"highestSceneReached": 1e400, "scene2score": -1e400, "hardModeUnlocked": "true",
+                                    "notOurs": 1e999})");
+    start("marshwell");
+    EXPECT_EQ(get("highestSceneReached").toNumber(), INFINITY);
+    EXPECT_EQ(get("scene2score").toNumber(), -INFINITY);
+    EXPECT_TRUE(get("hardModeUnlocked").isText("true")); // the record was not set aside
+    GameState::set("totalScenes", 3);
+    GameState::saveProgress();
+    restart("marshwell");
+    EXPECT_EQ(get("highestSceneReached").toNumber(), INFINITY);
+    EXPECT_EQ(get("scene2score").toNumber(), -INFINITY);
+    std::ifstream in(recordFile("saveStatemarshwell"));
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("\"notOurs\": 1e999"), std::string::npos) << text;
+}
+
+TEST_F(SavedProgressTest, OnlyAWholeSceneCountFromZeroWritesScoresAndAtMostTheHundredLoaded) {
+    struct Case {
+        const char* name;
+        GameValue totalScenes;
+        int scores;
+    } cases[] = {
+        {"noValue", GameValue(NAN), 0},         {"infinite", GameValue(INFINITY), 0}, {"negative", GameValue(-2), 0},
+        {"fractional", GameValue(2.5), 0},       {"zero", GameValue(0), 0},           {"three", GameValue(3), 3},
+        {"oneHundred", GameValue(100), 100},     {"moreThanLoaded", GameValue(1e9), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(recordFile("saveStatemarshwell"));
+        Log::clear();
+        restart("marshwell");
+        auto api = listen();
+        GameState::set("totalScenes", c.totalScenes);
+        GameState::saveProgress();
+        EXPECT_EQ(stored("saveStatemarshwell").size(), size_t(2 + c.scores));
+        ASSERT_EQ(api->events.size(), 1u);
+        const std::string text = api->events[0].args[0].value().toText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '='), 1 + c.scores) << text;
+        EXPECT_EQ(Log::contains("GameState.saveProgress: totalScenes is 1000000000, only the 100 scores that loading reads are saved"),
+                  c.totalScenes.toNumber() == 1e9);
+    }
 }
 
 TEST_F(SavedProgressTest, KillingTheProcessDuringSavesNeverLeavesAnUnreadableRecord) {

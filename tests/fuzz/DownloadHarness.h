@@ -5,6 +5,7 @@
 // again.
 #include "engine/core/AssetLibrary.h"
 #include "runtime/clock/Loop.h"
+#include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/WebClient.h"
 
 #include "FuzzSupport.h"
@@ -58,6 +59,7 @@ public:
         for (int frame = 0; AssetLibrary::runningDownload(); ++frame) {
             if (frame == 5000) std::abort();
             runtime::net::WebClient::instance().waitForActivity(25);
+            runtime::net::DownloadDecoder::waitForResult(25);
             loop.nextFrame();
         }
         freshModule();

@@ -42,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roundTrip(Utility::calculateValue(text));
     roundTrip(Utility::calculateValue("{v}*2"));
     engine::GameState::reset();
+    runtime::core::Log::clear(); // what replacement logged: an input leaves the memory as it found it
     return 0;
 }

@@ -111,9 +111,11 @@ TEST_F(StartupFixture, ApiBasedWaitsForContinueThenHandsOverOnce) {
     EXPECT_TRUE(logHasInOrder({
         "recorded event initGame \"\"",
         "recorded event gameDoneLoading \"undefined\"",
-        "DifferenceGame: created (play is not built yet)",
-        "DifferenceGame.ini: play is not built yet",
+        "DifferenceGame: the first menu is \"root\"",
     }));
+    ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);
+    EXPECT_EQ(engine::DifferenceGame::REFERENCE->menuScreenManager->currentMenuName(), "root");
+    EXPECT_NE(engine::GameInterface::REFERENCE, nullptr);
     EXPECT_NE(AssetLibrary::getDataArray("images"), nullptr);
     EXPECT_NE(engine::SoundManager::REFERENCE, nullptr);
     ASSERT_NE(engine::DifferenceGame::REFERENCE, nullptr);
@@ -209,6 +211,54 @@ TEST_F(StartupFixture, ContinueAsADomainActionStartsAfterTheMenusAreDrawn) {
     EXPECT_EQ(text("preloaderMenu"), "gone"); // shown, then disposed at the hand-over
     EXPECT_TRUE(logHasInOrder({"assetsReady"}));
     EXPECT_NE(AssetLibrary::getDataArray("images"), nullptr);
+}
+
+TEST_F(StartupFixture, AFailingStartUpActionIsLoggedAndStartUpGoesOn) {
+    struct Case {
+        const char* name;
+        std::string extra;
+        const char* logged;
+    } cases[] = {
+        {"domainActionWithTooFewArguments",
+         "<domainActions><domainAction domain=\"\" action=\"setVar,lonely\"/>"
+         "<domainAction domain=\"\" action=\"setVar,after,ran\"/></domainActions>",
+         "Preloader: the domain action \"setVar,lonely\" failed: "},
+        {"domainActionWithTooManyArguments",
+         "<domainActions><domainAction domain=\"\" action=\"toggleVar,a,b\"/>"
+         "<domainAction domain=\"\" action=\"setVar,after,ran\"/></domainActions>",
+         "Preloader: the domain action \"toggleVar,a,b\" failed: "},
+        {"failingEnterActionOfThePreloaderMenu",
+         "<menu id=\"preloader\"><enterAction action=\"setVar,lonely\"/></menu>"
+         "<domainActions><domainAction domain=\"\" action=\"setVar,after,ran\"/></domainActions>",
+         "Preloader: the menu \"preloader\" failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preloader_.reset();
+        engine::resetForTests();
+        stage().setOwnerURL("file:///usr/bin/host"); // host "": every domain list above matches
+        Preloader* p = nullptr;
+        ASSERT_NO_THROW(p = &start(document(apiBased(), c.extra)));
+        EXPECT_FALSE(linesStartingWith(c.logged).empty());
+        EXPECT_EQ(text("after"), "ran");
+        EXPECT_TRUE(logHasInOrder({"external api created", "assetsReady"}));
+        // "continue" still ends the loading screen.
+        ActionManager::doAction("continue");
+        EXPECT_NE(p->mainObject(), nullptr);
+    }
+}
+
+TEST_F(StartupFixture, AFailingExitActionOfThePreloaderMenuStillHandsOver) {
+    Preloader& p = start(document(apiBased(), "<menu id=\"preloader\"><exitAction action=\"setVar,lonely\"/></menu>"));
+    ActionManager::doAction("continue");
+    EXPECT_FALSE(linesStartingWith("Preloader: leaving the menu \"preloader\" failed: ").empty());
+    ASSERT_NE(p.mainObject(), nullptr);
+    EXPECT_EQ(p.baseLayer()->numChildren(), 1u);
+    EXPECT_EQ(p.baseLayer()->getChildAt(0), p.mainObject());
+    // "continue" is gone.
+    runtime::core::Log::clear();
+    ActionManager::doAction("continue");
+    EXPECT_TRUE(runtime::core::Log::lines().empty());
 }
 
 TEST_F(StartupFixture, FrameRateComesFromAGameVariable) {

@@ -2,6 +2,7 @@
 // Base of the start-up tests: a fresh loop and stage on the manual clock, empty module stores,
 // and a configuration document made for each test.
 #include "engine/DifferenceGame.h"
+#include "engine/DifferenceSceneUserInput.h"
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
 #include "engine/ResetForTests.h"
@@ -61,6 +62,12 @@ protected:
             at++;
         }
         return ::testing::AssertionSuccess();
+    }
+    static std::vector<std::string> linesStartingWith(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (auto& l : runtime::core::Log::lines())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
     }
     static size_t logCount(const std::string& line) {
         size_t n = 0;

@@ -1,11 +1,13 @@
 // Invariants of the sample game's generated scenes: the pictures, the difference patches and the
 // imageSet/difArea elements of the merged configuration, as the game will read them.
 #include "GeneratedContent.h"
+#include "SceneDescriptions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 using namespace games_test;
 
@@ -74,15 +76,16 @@ protected:
 
 pugi::xml_document* MarshwellScenes::config_ = nullptr;
 
-TEST_F(MarshwellScenes, HasTwentySevenScenesWithTheirPatchCounts)
+TEST_F(MarshwellScenes, HasTwentySevenScenesWithAPatchForEachDescribedDifference)
 {
     const auto all = scenes();
     ASSERT_EQ(all.size(), SCENES);
+    const std::vector<size_t> described = differencesPerScene();
+    ASSERT_EQ(described.size(), size_t(SCENES));
     size_t total = 0;
     for (int i = 0; i < SCENES; ++i) {
         SCOPED_TRACE("scene " + std::to_string(i));
-        const size_t expected = (i == 3 || i == 12 || i == 23) ? 16 : 15;
-        EXPECT_EQ(all[i].areas.size(), expected);
+        EXPECT_EQ(all[i].areas.size(), described[i]);
         EXPECT_TRUE(fs::exists(all[i].picture));
         for (size_t k = 0; k < all[i].areas.size(); ++k)
             EXPECT_TRUE(fs::exists(generatedDir() / "scenes" / (orgName(i) + "Dif" + std::to_string(k) + ".png"))) << "patch " << k;
@@ -91,7 +94,7 @@ TEST_F(MarshwellScenes, HasTwentySevenScenesWithTheirPatchCounts)
         total += all[i].areas.size();
         EXPECT_FALSE(std::string(all[i].element.attribute("name").as_string()).empty());
     }
-    EXPECT_EQ(total, 408u);
+    EXPECT_EQ(total, std::accumulate(described.begin(), described.end(), size_t(0)));
 }
 
 TEST_F(MarshwellScenes, PicturesAreSquareSoTheGameLaysThemOutSideBySide)

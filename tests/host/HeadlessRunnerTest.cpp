@@ -76,7 +76,7 @@ TEST_F(HeadlessRunnerTest, StartsTheModuleContinuesAndDumpsItsState) {
 
     std::string log = read("log.txt");
     size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
-           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame.ini");
+           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame: the first menu is \"root\"");
     ASSERT_NE(init, std::string::npos);
     ASSERT_NE(ready, std::string::npos);
     ASSERT_NE(loaded, std::string::npos);

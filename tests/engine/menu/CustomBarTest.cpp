@@ -97,10 +97,22 @@ TEST_F(BarTest, ValuesWithoutAFractionKeepTheLastDrawing) {
     }
 }
 
+TEST_F(BarTest, AnOverFullVerticalBarFillsItsWholeFrameAndMore) {
+    for (double value : {1.5, 1e5, 1e300}) {
+        SCOPED_TRACE(value);
+        GameState::set("v", value);
+        auto b = bar(R"(orientation="vertical" width="12" height="102" varIsPercent="true")");
+        EXPECT_EQ(pixel(105, 101), 0xFF0000u); // the top row inside the frame
+        EXPECT_EQ(pixel(105, 200), 0xFF0000u);
+        EXPECT_EQ(pixel(105, 201), 0x0000FFu); // the frame's bottom
+        EXPECT_EQ(pixel(105, 99), 0xFF0000u) << "the fill goes on above the frame";
+    }
+}
+
 TEST_F(BarTest, HugeFillsAreCutToCairosRange) {
     GameState::set("v", 1e300);
     auto b = bar(R"(width="102" height="10" maxValue="1")");
-    EXPECT_EQ(b->graphics().bounds().width, CustomBar::FILL_LIMIT + 1);
+    EXPECT_EQ(b->graphics().bounds().width, CustomBar::FILL_LIMIT); // the fill's right edge
     EXPECT_EQ(pixel(1000, 105), 0xFF0000u);
     GameState::set("v", -1e300);
     loop().nextFrame();

@@ -8,6 +8,7 @@
 #include "engine/menu/CustomButton.h"
 #include "engine/menu/CustomButtonWithStates.h"
 #include "engine/menu/CustomStateButton.h"
+#include "runtime/events/MouseEvent.h"
 #include "runtime/filters/DropShadowFilter.h"
 
 namespace engine::menu::test {
@@ -15,6 +16,7 @@ namespace engine::menu::test {
 using core::ActionCallback;
 using core::ActionManager;
 using runtime::filters::DropShadowFilter;
+namespace ev = runtime::events;
 
 class ButtonTest : public MenuFixture {
 protected:
@@ -86,11 +88,18 @@ TEST_F(ButtonTest, TheRestOfAClickRunsAfterAnActionReplacedTheButtonsScreen) {
     click(150, 120);
     EXPECT_EQ(actions, (std::vector<std::string>{"mouseOverSound", "buttonClickSound", "one", "two", "three"}));
     EXPECT_TRUE(b->disposed());
-    // The disposed button takes no further pointer input.
+    // The disposed button takes no further pointer input: the pointer's events reach it and
+    // change nothing, neither its hover state and look nor what it runs.
     actions.clear();
-    b->buttonOver();
-    b->buttonOut();
-    EXPECT_EQ(loop().frameCount(), 0u);
+    const bool over = b->mouseIsOver();
+    const uint32_t color = b->textField()->textFormat().color;
+    for (const char* type : {ev::MouseEvent::ROLL_OUT, ev::MouseEvent::ROLL_OVER, ev::MouseEvent::MOUSE_UP}) {
+        ev::MouseEvent e(type, false, 150, 120, false);
+        b->dispatchEvent(e);
+        EXPECT_EQ(b->mouseIsOver(), over) << type;
+        EXPECT_EQ(b->textField()->textFormat().color, color) << type;
+    }
+    EXPECT_TRUE(actions.empty());
 }
 
 TEST_F(ButtonTest, AButtonWithoutActionRunsUndefinedAndDisableSoundSilencesIt) {
@@ -136,10 +145,18 @@ TEST_F(ButtonTest, RegisterClickTakesPointsStrictlyInsideThePlacedItemBox) {
 }
 
 TEST_F(ButtonTest, RegisterClickRefusesInvisibleButtonsButARealClickStillReachesTransparentOnes) {
+    // An opacity that is no number is no opacity at all.
+    for (const char* alpha : {"none", "0"}) {
+        SCOPED_TRACE(alpha);
+        auto m = show(std::string(R"(<item type="button" medium="rect" width="40" height="40" action="clear" alpha=")") +
+                      alpha + "\"/>");
+        auto b = widget<CustomButton>(*m);
+        EXPECT_EQ(b->alpha(), 0);
+        EXPECT_FALSE(b->registerClick(10, 10));
+        EXPECT_FALSE(m->currentMenu()->registerClick(10, 10));
+    }
     auto m = show(R"(<item type="button" medium="rect" width="40" height="40" alpha="0" action="clear"/>)");
     auto b = widget<CustomButton>(*m);
-    EXPECT_FALSE(b->registerClick(10, 10));
-    EXPECT_FALSE(m->currentMenu()->registerClick(10, 10));
     click(10, 10);
     EXPECT_EQ(count("clear"), 1u);
     b->setAlpha(1);
@@ -197,6 +214,19 @@ TEST_F(EmulatedPointerTest, ThePointerInsideMakesTheButtonActiveAndHovered) {
     pointer->xPos = 10;
     loop().nextFrame();
     EXPECT_FALSE(b->mouseIsOver());
+    EXPECT_EQ(pointer->activeButton.lock(), nullptr);
+}
+
+TEST_F(EmulatedPointerTest, APointerWhereTheButtonIsNotPlacedNeverHoversIt) {
+    // Inside the box the button would have at 0,0, outside the one where it is placed.
+    pointer->xPos = 10;
+    pointer->yPos = 10;
+    auto m = show(TEXT_BUTTON, enabled());
+    auto b = widget<CustomButton>(*m);
+    EXPECT_FALSE(b->mouseIsOver());
+    loop().nextFrame();
+    EXPECT_FALSE(b->mouseIsOver());
+    EXPECT_EQ(count("mouseOverSound"), 0u);
     EXPECT_EQ(pointer->activeButton.lock(), nullptr);
 }
 

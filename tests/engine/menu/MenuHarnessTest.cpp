@@ -65,20 +65,35 @@ protected:
     std::shared_ptr<MenuScreenManager> menus;
 };
 
-TEST_F(MenuHarnessTest, EveryMenuOfTheMainRoadIsDrawnFromItsPictures) {
+TEST_F(MenuHarnessTest, EveryMenuOfTheMainRoadIsDrawnFromItsPicturesWithItsLabels) {
     struct Case {
         const char* menu;
         const char* picture;
         int x, y; // a point of the background that no item covers
-    } cases[] = {{"preloader", "preloader.jpg", 40, 40},
-                 {"root", "root.jpg", 40, 40},
-                 {"chooseLevel", "root.jpg", 40, 40},
-                 {"credits", "credits.jpg", 40, 40}};
+        const char* label; // a text item's text; null: the menu has none (the loading screen)
+    } cases[] = {{"preloader", "preloader.jpg", 40, 40, nullptr},
+                 {"root", "root.jpg", 40, 40, "Play"},
+                 {"chooseLevel", "root.jpg", 40, 40, "Back"},
+                 {"credits", "credits.jpg", 40, 40, "Back"}};
     for (auto& c : cases) {
         show(c.menu);
         EXPECT_EQ(pixel(c.x, c.y), pictureAt(c.picture, c.x, c.y)) << c.menu;
         EXPECT_FALSE(menus->currentMenu()->menuList().empty()) << c.menu;
         shot(c.menu);
+        if (!c.label) continue;
+        // The label shows on the stage: pixels in its colour, inside its box, where the
+        // background has another colour.
+        std::shared_ptr<MenuItemBase> label;
+        for (auto& item : menus->currentMenu()->menuList())
+            if (auto w = item->myItem(); w && w->textField() && w->textField()->text() == c.label) label = w;
+        ASSERT_NE(label, nullptr) << c.menu << ": no label \"" << c.label << "\"";
+        const uint32_t color = label->textField()->textFormat().color;
+        const runtime::geom::Rect box = label->textField()->getBounds(nullptr);
+        int inColour = 0;
+        for (int y = int(box.y); y < int(box.bottom()); ++y)
+            for (int x = int(box.x); x < int(box.right()); ++x)
+                inColour += pixel(x, y) == color && pictureAt(c.picture, x, y) != color;
+        EXPECT_GE(inColour, 50) << c.menu << ": the label \"" << c.label << "\" is not drawn in 0x" << std::hex << color;
     }
 }
 
@@ -112,6 +127,7 @@ TEST_F(MenuHarnessTest, EveryButtonOfRootShowsItsHoverLookAndRaisesItsActions) {
     } expected[] = {{"Play", {"mouseOverSound", "buttonClickSound", "showMenu,chooseLevel"}},
                     {"Credits", {"mouseOverSound", "buttonClickSound", "showCredits"}},
                     {"More Games", {"mouseOverSound", "buttonClickSound", "externalAPICall,moreGames"}},
+                    {"Quit", {"mouseOverSound", "buttonClickSound", "externalAPICall,quitGame"}},
                     {"Music: on", {"mouseOverSound", "toggleMusic", "buttonClickSound"}},
                     {"Sounds: on", {"mouseOverSound", "toggleSounds", "buttonClickSound"}}};
     const uint32_t rollover = ElementReader::color(GameState::getText("rolloverTextColor"));

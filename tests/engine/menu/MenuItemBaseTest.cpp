@@ -160,8 +160,9 @@ public:
     TranslatingAPI() : ExternalAPIBase(nullptr) {}
     std::string translateText(const std::string& text) override {
         asked.push_back(text);
-        return text == "Hello Ann" ? "Bonjour {who}" : "";
+        return text == "Hello Ann" ? greeting : "";
     }
+    std::string greeting = "Bonjour {who}";
     std::vector<std::string> asked;
 };
 
@@ -176,10 +177,13 @@ TEST_F(ItemTest, TextsAreTranslatedThenTheirPlaceholdersFilledAgain) {
                      <item type="indicator" medium="text" text="Other" width="200" height="30"/>)");
     EXPECT_EQ(widget(*m, 0)->textField()->text(), "Bonjour Anne");
     EXPECT_EQ(widget(*m, 1)->textField()->text(), "Other");
-    // An unchanged text is not asked again on later frames.
+    // Asked again on every frame: a translation that changes shows on the next one.
     size_t asked = api->asked.size();
-    loop().advance(200);
-    EXPECT_EQ(api->asked.size(), asked);
+    loop().nextFrame();
+    EXPECT_EQ(api->asked.size(), asked + 2);
+    api->greeting = "Hallo {who}";
+    loop().nextFrame();
+    EXPECT_EQ(widget(*m, 0)->textField()->text(), "Hallo Anne");
     GameState::set("skipTranslations", "true");
     GameState::set("name", "Bob");
     loop().nextFrame();

@@ -51,6 +51,21 @@ TEST_F(PicturesTest, TwoItemsOfOneAnimationLeaveItWithTheLaterOne) {
     EXPECT_EQ(widget(*m, 0)->numChildren(), 0u);
 }
 
+// Left playing in the asset library after its screen went, the animation would change its
+// frame every frame off the stage.
+TEST_F(PicturesTest, AnAnimationStopsWithItsItemAndPlaysWhenShownAgain) {
+    auto clip = std::make_shared<runtime::display::MovieClip>(3);
+    AssetLibrary::registerMovieclip("logo.swf", clip);
+    load(R"(<menu id="m"><item type="static" medium="swf" id="logo.swf"/></menu><menu id="other"/>)");
+    auto m = manager();
+    m->renderMenu("m");
+    EXPECT_TRUE(clip->isPlaying());
+    m->renderMenu("other");
+    EXPECT_FALSE(clip->isPlaying());
+    m->renderMenu("m");
+    EXPECT_TRUE(clip->isPlaying());
+}
+
 TEST_F(PicturesTest, AButtonShowsItsOverSourceUnderThePointer) {
     auto m = show(R"(<item type="button" medium="bitmap" id="red.png" overSource="green.png" width="100" height="50"/>
                      <item type="button" medium="bitmap" id="red.png" overSource="gone.png" x="200" width="100" height="50"/>)");
@@ -79,10 +94,14 @@ TEST_F(PicturesTest, PictureBarsRevealTheirPictureThroughAMask) {
     // ... and from the bottom.
     EXPECT_EQ(pixel(250, 39), 0x0000FFu);
     EXPECT_EQ(pixel(250, 36), 0xFFFFFFu);
-    GameState::set("v", 1);
-    loop().nextFrame();
-    EXPECT_EQ(pixel(98, 25), 0xFF0000u);
-    EXPECT_EQ(pixel(250, 2), 0x0000FFu);
+    // Full, and over-full: the whole picture shows.
+    for (double value : {1.0, 1e5}) {
+        GameState::set("v", value);
+        loop().nextFrame();
+        EXPECT_EQ(pixel(98, 25), 0xFF0000u) << value;
+        EXPECT_EQ(pixel(250, 2), 0x0000FFu) << value;
+        EXPECT_EQ(pixel(250, 48), 0x0000FFu) << value;
+    }
 }
 
 } // namespace engine::menu::test

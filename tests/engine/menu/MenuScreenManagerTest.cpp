@@ -221,6 +221,62 @@ TEST_F(ManagerTest, AnExitActionThatRendersHereLeavesNoScreenAliveUnderTheNewOne
     EXPECT_EQ(GameState::getText("transitionToUse"), "ripple");
 }
 
+TEST_F(ManagerTest, AnExitActionThatRaisesStillShowsTheNewScreenAndTheErrorPassesOn) {
+    load(R"(<menu id="a"><exitAction action="fail"/><exitAction action="exit,a"/></menu>
+            <menu id="b"><item type="button" medium="rect" x="0" y="0" width="50" height="50" action="clicked"/>
+              <enterAction action="enter,b"/></menu>)");
+    reactions["fail"] = [] { throw std::runtime_error("exit action failed"); };
+    auto m = manager();
+    m->renderMenu("a");
+    auto a = m->currentMenu();
+    EXPECT_THROW(m->renderMenu("b"), std::runtime_error);
+    EXPECT_TRUE(a->disposed());
+    EXPECT_EQ(count("exit,a"), 0u) << "the exit actions after the failing one do not run";
+    ASSERT_EQ(m->numChildren(), 1u);
+    auto b = m->currentMenu();
+    EXPECT_EQ(m->getChildAt(0), b);
+    EXPECT_EQ(b->renderData().attribute("id").as_string(), std::string("b"));
+    EXPECT_TRUE(b->active());
+    EXPECT_EQ(count("enter,b"), 1u);
+    EXPECT_TRUE(b->registerClick(10, 10));
+    EXPECT_EQ(count("clicked"), 1u);
+    // cleanUp disposes as well, and passes the error on after.
+    m->renderMenu("a");
+    EXPECT_THROW(m->cleanUp(), std::runtime_error);
+    EXPECT_TRUE(m->currentMenu()->disposed());
+}
+
+TEST_F(ManagerTest, EveryScreenItsExitActionsRenderIsDisposedOnceAlsoAtCleanUpAndPastTheLimit) {
+    load(R"(<menu id="a"><exitAction action="toB"/></menu>
+            <menu id="b"><timer time="10" repeat="true" action="tick,b"/><exitAction action="exit,b"/></menu>
+            <menu id="loop"><timer time="10" repeat="true" action="tick,loop"/><enterAction action="made"/>
+              <exitAction action="again"/></menu>
+            <menu id="end"/>)");
+    auto m = manager();
+    reactions["toB"] = [&] { m->renderMenu("b"); };
+    reactions["again"] = [&] { m->renderMenu("loop"); };
+    m->renderMenu("a");
+    m->cleanUp();
+    EXPECT_EQ(count("exit,b"), 1u);
+    loop().advance(100);
+    EXPECT_EQ(count("tick,b"), 0u);
+
+    // Each "loop" screen renders the next from its exit action: past the limit no more come.
+    m->renderMenu("loop");
+    m->renderMenu("end");
+    const size_t made = count("made");
+    EXPECT_EQ(made, size_t(MenuScreenManager::MAX_NESTED_REPLACEMENTS) + 1);
+    EXPECT_EQ(count("again"), made) << "every screen made was disposed once";
+    loop().advance(100);
+    EXPECT_EQ(count("tick,loop"), 0u);
+    ASSERT_EQ(m->numChildren(), 1u);
+    EXPECT_EQ(m->currentMenu()->renderData().attribute("id").as_string(), std::string("end"));
+    EXPECT_TRUE(runtime::core::Log::contains("MenuScreenManager: exit actions kept rendering menus; after 16 screens no more are shown here"));
+    // Renders are taken again afterwards.
+    m->renderMenu("b");
+    EXPECT_EQ(m->currentMenuName(), "b");
+}
+
 TEST_F(ManagerTest, AHideFromAnExitActionLeavesTheManagerHidden) {
     load(R"(<menu id="a"><exitAction action="hideIt"/></menu><menu id="c"/>)");
     auto m = manager();

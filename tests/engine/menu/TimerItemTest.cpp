@@ -76,10 +76,10 @@ TEST_F(MenuFixture, ATimeThatIsNoNumberSkipsTheTimerWithALogLine) {
 TEST_F(MenuFixture, ARepeatingZeroTimerFiresOncePerTurnOfTheLoop) {
     load(R"(<menu id="a"><timer time="0" repeat="true" action="spin"/></menu>)");
     manager()->renderMenu("a");
-    // Each millisecond of the manual clock is one turn here; the timer never loops within one.
+    // It comes due again a millisecond after each firing (never twice in one turn), so on the
+    // manual clock it fires at 0, 1, ..., 10.
     loop().advance(10);
-    EXPECT_GE(count("spin"), 5u);
-    EXPECT_LE(count("spin"), 11u);
+    EXPECT_EQ(count("spin"), 11u);
 }
 
 } // namespace engine::menu::test

@@ -24,11 +24,19 @@ struct Layout {
     const char* orientation;
 };
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+// Scales such as 0.6, 0.8 and 1.28 turn a whole stage pixel into picture coordinates a hair
+// off the whole number it stands for.
 const Layout LAYOUTS[] = {
     {"SideBySide", 300, 300, 1, "leftRight"},
     {"SideBySideScaled", 300, 300, 0.5, "leftRight"},
+    {"SideBySideScaled060", 300, 300, 0.6, "leftRight"},
+    {"SideBySideScaled080", 300, 300, 0.8, "leftRight"},
+    {"SideBySideScaled128", 300, 300, 1.28, "leftRight"},
     {"Stacked", 400, 240, 1, "topBottom"},
     {"StackedScaled", 400, 240, 0.5, "topBottom"},
+    {"StackedScaled060", 400, 240, 0.6, "topBottom"},
+    {"StackedScaled080", 400, 240, 0.8, "topBottom"},
+    {"StackedScaled128", 400, 240, 1.28, "topBottom"},
 };
 
 constexpr int MISS = -1, NOTHING = -2;

@@ -4,6 +4,8 @@
 
 #include "runtime/events/MouseEvent.h"
 
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -30,7 +32,7 @@ protected:
     Point at(double x, double y) const { return input->localToGlobal({x, y}); }
     static XY crosshair(const std::shared_ptr<runtime::display::Shape>& c) { return {c->x(), c->y()}; }
     void coverWithMenu(bool visible) {
-        game = std::make_shared<DifferenceGame>(nullptr);
+        game = std::make_shared<DifferenceGame>(nullptr, nullptr);
         game->menuScreenManager = std::make_shared<menu::MenuScreenManager>();
         game->menuScreenManager->setVisible(visible);
     }
@@ -128,6 +130,45 @@ INSTANTIATE_TEST_SUITE_P(Touch, TouchTap,
                                            Tap{"PressAtTheTolerance", 20, 0, false},
                                            Tap{"MoveUpToTheTolerance", 0, 20, true},
                                            Tap{"MoveBeyondTheTolerance", 0, 21, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A crosshair on a patch's border at scales where a whole stage pixel comes out a hair off in
+// layer coordinates. The patch's borders at 225 and 275 fall on whole stage pixels at each scale.
+struct BorderAtScale {
+    const char* name;
+    double scale;
+    double borderX;
+};
+void PrintTo(const BorderAtScale& c, std::ostream* os) { *os << c.name; }
+class TouchAtScale : public DifferenceSceneUserInputTest, public ::testing::WithParamInterface<BorderAtScale> {};
+
+TEST_P(TouchAtScale, ACrosshairDraggedOntoABorderFindsThePatch) {
+    const BorderAtScale& c = GetParam();
+    play("touch", c.scale, {{225, 225, 50, 50, ""}});
+    // A drag takes crosshair 1 to the stage pixel over the border...
+    const Point start = at(250, 250);
+    press(start);
+    moveTo({start.x - 40, start.y});
+    frame();
+    const Point border = at(c.borderX, 250);
+    const Point pixel{std::round(border.x), std::round(border.y)};
+    ASSERT_NEAR(pixel.x, border.x, 1e-9) << "the border lies on a whole stage pixel";
+    moveTo(pixel);
+    frame();
+    releaseAt(pixel);
+    EXPECT_TRUE(screen->finds.empty()) << "a drag clicks nothing";
+    // ... where a tap on it tests picture 2.
+    click(pixel);
+    EXPECT_EQ(screen->finds, std::vector<int>{0});
+    EXPECT_EQ(screen->misses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TouchAtScale,
+                         ::testing::Values(BorderAtScale{"LeftBorderScale100", 1, 225}, BorderAtScale{"RightBorderScale100", 1, 275},
+                                           BorderAtScale{"LeftBorderScale060", 0.6, 225}, BorderAtScale{"RightBorderScale060", 0.6, 275},
+                                           BorderAtScale{"LeftBorderScale080", 0.8, 225}, BorderAtScale{"RightBorderScale080", 0.8, 275},
+                                           BorderAtScale{"LeftBorderScale128", 1.28, 225},
+                                           BorderAtScale{"RightBorderScale128", 1.28, 275}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DifferenceSceneUserInputTest, TouchTapOnPicture1IsTestedOnPicture2) {

@@ -2,8 +2,9 @@
 // The scene harness of the play tests: a real stage on the manual clock, a game screen with a
 // scene layer and the play input layer over it at the scene area's corner, real scenes built
 // from a configuration document and pictures made here or loaded from the generated sample
-// content. The game screen and the game's action table are not built yet; the harness puts
-// recording subclasses in their place to see what the scenes ask of them.
+// content. In place of the game screen and the game's action table the harness puts recording
+// subclasses (the game screen's bare form, without layers, timers or players, and a table
+// without a game), to see what the scenes ask of them.
 #include "engine/ActionManagerPellory.h"
 #include "engine/DifferenceArea.h"
 #include "engine/DifferenceEvent.h"

@@ -2,6 +2,7 @@
 // relies on, which write wins, the pixels exactly as the generator painted them, and embedded
 // data that cannot be decoded.
 #include "engine/core/assets/AssetsFixture.h"
+#include "games/SceneDescriptions.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/EmbeddedAsset.h"
 #include "engine/core/EmbeddedAssets.h"
@@ -96,7 +97,8 @@ TEST_F(AssetsFixture, TheLogoAnimationsPlayTheirFrames) {
     auto logo = AssetLibrary::getMovieClip(InitPreloaderAssets::LOGO_NAME);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->totalFrames(), 18);
-    EXPECT_TRUE(logo->isPlaying());
+    // Kept unseen in the asset library, it waits; the menu item that shows it starts it.
+    EXPECT_FALSE(logo->isPlaying());
     ASSERT_EQ(logo->numChildren(), 1u);
     auto frame = std::dynamic_pointer_cast<runtime::display::Bitmap>(logo->getChildAt(0));
     ASSERT_NE(frame, nullptr);
@@ -125,10 +127,10 @@ TEST_F(AssetsFixture, TheMainManifestRegistersEveryNameWithItsCounts) {
     auto differences = AssetLibrary::getDataArray("differences");
     ASSERT_NE(images, nullptr);
     ASSERT_NE(differences, nullptr);
-    ASSERT_EQ(images->size(), 27u);
-    ASSERT_EQ(differences->size(), 27u);
-    size_t patches = 0;
-    for (size_t i = 0; i < 27; ++i) {
+    const std::vector<size_t> described = games_test::differencesPerScene();
+    ASSERT_EQ(images->size(), described.size());
+    ASSERT_EQ(differences->size(), described.size());
+    for (size_t i = 0; i < described.size(); ++i) {
         SCOPED_TRACE("scene " + std::to_string(i));
         auto picture = pictureIn(images, i);
         ASSERT_NE(picture, nullptr);
@@ -137,11 +139,9 @@ TEST_F(AssetsFixture, TheMainManifestRegistersEveryNameWithItsCounts) {
         EXPECT_EQ(cairo_image_surface_get_format(picture->surface()), CAIRO_FORMAT_ARGB32);
         auto list = differences->array(i);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->size(), (i == 3 || i == 12 || i == 23) ? 16u : 15u);
+        EXPECT_EQ(list->size(), described[i]);
         for (size_t k = 0; k < list->size(); ++k) EXPECT_NE(pictureIn(list, k), nullptr) << "patch " << k;
-        patches += list->size();
     }
-    EXPECT_EQ(patches, 408u);
 }
 
 TEST_F(AssetsFixture, EmbeddedPicturesHoldExactlyThePaintedPixels) {

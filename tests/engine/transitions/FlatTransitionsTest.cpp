@@ -92,6 +92,42 @@ TEST_F(FlatTransitionsTest, SlideLeftSplitSlidesBothPanesAroundATwoPixelBlackSea
     EXPECT_FALSE(manager->visible());
 }
 
+// At a quarter of the time the cubic curve stands at 0.0625, the quadratic one at 0.125 and a
+// straight line at 0.25: each transition's picture there tells its easing.
+constexpr double CUBIC_AT_A_QUARTER = 0.0625;
+
+TEST_F(FlatTransitionsTest, AtAQuarterOfTheirTimeTheFlatTransitionsFollowTheCubicCurve) {
+    const double a = 1 - CUBIC_AT_A_QUARTER;
+    play("crossFade", 1);
+    at(250);
+    EXPECT_TRUE(isFade(playing<CrossFadeTransition>()->basePicture(), before, after, a)) << "crossFade";
+    play("ripple", 1); // 4000 ms
+    at(1000);
+    EXPECT_TRUE(isFade(playing<RippleTransition>()->basePicture(), before, after, a)) << "ripple";
+    // Through black: the before picture at 1 - 2c, the after picture at 2 (c - 0.5).
+    play("fadeToBlack", 1);
+    at(250);
+    EXPECT_TRUE(isFade(playing<FadeToBlackTransition>()->basePicture(), before, nullptr, 1 - 2 * CUBIC_AT_A_QUARTER))
+        << "fadeToBlack, first half";
+    at(750);
+    EXPECT_TRUE(isFade(playing<FadeToBlackTransition>()->basePicture(), after, nullptr, 1 - 2 * CUBIC_AT_A_QUARTER))
+        << "fadeToBlack, second half";
+    // Both panes slid by 0.0625 of W/2 - 2 = 2.875 pixels, whole pixels taken.
+    play("slideLeftSplit");
+    at(500);
+    const auto base = playing<SlideLeftSplitTransition>()->basePicture();
+    const int half = W / 2, shift = 2;
+    for (int y = 0; y < H; y += 5) {
+        SCOPED_TRACE(y);
+        for (int x = 0; x < half - 2 - shift; ++x) {
+            ASSERT_EQ(raw(base, x, y), raw(before, x + shift, y)) << x;
+            ASSERT_EQ(raw(base, half + 1 + x, y), raw(before, half + 1 + x + shift, y)) << x;
+        }
+        EXPECT_EQ(raw(base, half - 2 - shift, y), raw(after, 0, y)) << "the new half follows in";
+        EXPECT_EQ(raw(base, W - 1 - shift, y), raw(after, half + 1, y));
+    }
+}
+
 TEST_F(FlatTransitionsTest, RippleDisturbsAtRandomOnlyInTheFirstTenthAndAtThePointerThroughout) {
     struct Case {
         double mouseX, mouseY;

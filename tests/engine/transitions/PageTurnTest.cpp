@@ -63,6 +63,22 @@ TEST_F(PageTurnTest, AngleProfileCurlsTheFreeEdgeAheadThenLetsItTrail) {
     }
 }
 
+TEST_F(PageTurnTest, BeforeHalfWayThePagesFollowTheQuadraticCurveAndTheirProfile) {
+    // The curves part only away from their fixed points: 420 of 1700 ms.
+    const double t = 420.0 / 1700, a = Curves::quadInterpolate(t) * 180;
+    ASSERT_GT(std::fabs(a - Curves::cubicInterpolate(t) * 180), 5);
+    for (const char* name : {"pageTurn", "pageTurnV"}) {
+        SCOPED_TRACE(name);
+        play(name);
+        at(420);
+        auto all = strips(playing<PageTurnTransition>()->page());
+        // Below 65 degrees each strip turns 1.25 times as far as the one before.
+        EXPECT_NEAR(std::fabs(all[0]->rotation()), a, 1e-3);
+        EXPECT_NEAR(std::fabs(all[1]->rotation()), a * 0.25, 1e-3);
+        EXPECT_NEAR(std::fabs(all[2]->rotation()), a * 1.25 * 0.25, 1e-3);
+    }
+}
+
 TEST_F(PageTurnTest, HalfWayTheHingeStripStandsUprightAndTheOthersShowTheirBacks) {
     for (const char* name : {"pageTurn", "pageTurnV"}) {
         SCOPED_TRACE(name);
@@ -142,6 +158,10 @@ TEST_F(FlipPlaneTest, ShowsTheAfterPictureMirroredFromTheFirstFramePastEdgeOn) {
     play("flipPlane", 1);
     auto* t = playing<FlipPlane3dTransition>();
     EXPECT_TRUE(t->picture()->content().smoothing);
+    // The cubic curve: 0.0625 of the half turn at a quarter of the time, 0.9375 at three quarters.
+    at(250);
+    EXPECT_NEAR(t->pivot()->rotationX(), 11.25, 1e-9);
+    EXPECT_FALSE(t->showsAfter());
     at(500);
     EXPECT_FALSE(t->showsAfter()) << "eased time exactly one half: still the front";
     EXPECT_NEAR(t->pivot()->rotationX(), 90, 1e-9);
@@ -151,6 +171,8 @@ TEST_F(FlipPlaneTest, ShowsTheAfterPictureMirroredFromTheFirstFramePastEdgeOn) {
     EXPECT_EQ(t->picture()->scaleY(), -1);
     EXPECT_EQ(t->picture()->y(), H / 2.0);
     EXPECT_EQ(raw(t->picture()->content().picture, 5, 5), raw(after, 5, 5));
+    at(750);
+    EXPECT_NEAR(t->pivot()->rotationX(), 168.75, 1e-9);
     at(1000);
     EXPECT_NEAR(t->pivot()->rotationX(), 180, 1e-9);
     EXPECT_GE(stageMatches(after), W * H * 95 / 100) << "turned over, it reads upright";

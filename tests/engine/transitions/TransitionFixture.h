@@ -81,6 +81,22 @@ protected:
                                                      << tolerance << " of " << std::hex << "0x" << want;
         return ::testing::AssertionSuccess();
     }
+    // Every pixel of `got` is `over` faded by `a` over `under` (black when null), within 1.5 a
+    // channel.
+    static ::testing::AssertionResult isFade(const BitmapDataPtr& got, const BitmapDataPtr& over, const BitmapDataPtr& under,
+                                             double a) {
+        for (int y = 0; y < got->height(); y++)
+            for (int x = 0; x < got->width(); x++) {
+                const uint32_t o = raw(over, x, y), u = under ? raw(under, x, y) : 0xFF000000u, g = raw(got, x, y);
+                for (int shift : {16, 8, 0}) {
+                    const double want = channel(o, shift) * a + channel(u, shift) * (1 - a);
+                    if (std::abs(channel(g, shift) - want) > 1.5)
+                        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " channel " << shift << " is "
+                                                             << channel(g, shift) << ", not " << want;
+                }
+            }
+        return ::testing::AssertionSuccess();
+    }
     // How many pixels of the stage equal those of `picture` (which has the stage's size).
     int stageMatches(const BitmapDataPtr& picture) {
         stage().render();

@@ -110,7 +110,7 @@ TEST_F(TransitionManagerTest, UpdatesBeginOnTheFrameAfterTheStartOneAFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"run"}));
     loop().nextFrame();
     loop().nextFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"run", "update 3", "update 4"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"run", "update 3", "update 4", "stop"})) << "completion ends the run";
     // Started between frames: the next frame updates it.
     log.clear();
     play("spy");
@@ -225,6 +225,35 @@ TEST_F(TransitionManagerTest, AStartDuringAPlayStopsTheRunningOneWithoutCompleti
     EXPECT_EQ(manager->numChildren(), 1u);
     at(1010);
     EXPECT_EQ(completions, 1) << "only the last one completes";
+}
+
+TEST_F(TransitionManagerTest, ARunThatEndsEarlyLeavesNothingAttached) {
+    int completions = 0;
+    manager->addCompleteHandler([&](const runtime::events::Event*) { completions++; });
+    for (const char* name : {"crossFade", "fadeToBlack", "slideLeftSplit", "flipPlane", "pageTurn", "pageTurnV", "ripple"}) {
+        SCOPED_TRACE(name);
+        // Completed from outside in mid-run: the handlers run, and the next transition shows
+        // no picture of this one.
+        play(name);
+        at(100);
+        ASSERT_GT(manager->numChildren(), 0u);
+        const int was = completions;
+        manager->complete();
+        EXPECT_EQ(completions, was + 1);
+        EXPECT_EQ(manager->numChildren(), 0u);
+        EXPECT_FALSE(manager->playing());
+        // Stopped in mid-run: nothing attached stays, the container hides, and it never completes.
+        play(name);
+        at(100);
+        manager->stop();
+        EXPECT_EQ(manager->numChildren(), 0u);
+        EXPECT_FALSE(manager->visible());
+        EXPECT_FALSE(manager->playing());
+        at(5000);
+        EXPECT_EQ(completions, was + 1);
+    }
+    manager->stop(); // nothing plays: nothing happens
+    EXPECT_EQ(completions, 7);
 }
 
 TEST_F(TransitionManagerTest, SnapshotsHaveTheStageSizeAndTheContainerScalesThemOntoItsRectangle) {

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using namespace runtime;
 using bitmap::BitmapData;
@@ -158,6 +160,34 @@ TEST_F(BitmapDataTest, PngRoundTripAndRefusalOfOtherBytes) {
     EXPECT_EQ(BitmapData::fromPng(notPng, sizeof notPng), nullptr);
     EXPECT_EQ(BitmapData::fromPngFile(::testing::TempDir() + "/no-such-file.png"), nullptr);
     std::remove(path.c_str());
+}
+
+TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirHeader) {
+    BitmapData bd(10, 5, true, 0xFF00FF00);
+    const std::string path = ::testing::TempDir() + "/bitmapdata-limit.png";
+    ASSERT_TRUE(bd.writePng(path));
+    std::ifstream in(path, std::ios::binary);
+    std::string png{std::istreambuf_iterator<char>(in), {}};
+    std::remove(path.c_str());
+    auto decode = [](const std::string& bytes, size_t limit, std::string& why) {
+        return BitmapData::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), limit, &why);
+    };
+    std::string why;
+    EXPECT_NE(decode(png, 200, why), nullptr) << why; // 10 x 5 x 4 bytes
+    EXPECT_EQ(decode(png, 199, why), nullptr);
+    EXPECT_EQ(why, "a picture of 10x5 pixels decodes to 200 bytes, more than the 199 allowed");
+    // The header's own claim decides, before anything is decoded.
+    std::string claims = png;
+    claims[18] = char(0x7F); // width 0x7F0A
+    EXPECT_EQ(decode(claims, 650439, why), nullptr);
+    EXPECT_EQ(why, "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
+    for (int i = 16; i < 24; ++i) claims[size_t(i)] = char(0xFF); // the largest sides a header can claim
+    EXPECT_EQ(decode(claims, SIZE_MAX, why), nullptr);
+    EXPECT_EQ(why, "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
+                       std::to_string(SIZE_MAX) + " allowed");
+    claims[16] = claims[17] = claims[18] = claims[19] = 0; // width 0
+    EXPECT_EQ(decode(claims, 1 << 20, why), nullptr);
+    EXPECT_EQ(why, "a picture of 0x4294967295 pixels");
 }
 
 } // namespace

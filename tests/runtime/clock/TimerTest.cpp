@@ -111,8 +111,8 @@ TEST_F(TimerTest, RepeatingDelayZeroDoesNotStarveFrames) {
     t->start();
     loop().advance(100);
     EXPECT_EQ(loop().frameCount(), 3u);
-    EXPECT_GE(t->currentCount(), 1);
-    EXPECT_LE(t->currentCount(), 101);
+    // Due again a millisecond after each firing: at 0, 1, ..., 100.
+    EXPECT_EQ(t->currentCount(), 101);
 }
 
 TEST_F(TimerTest, OnceHandleCancelsWhenDroppedOrReset) {

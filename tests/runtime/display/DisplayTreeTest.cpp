@@ -245,6 +245,19 @@ TEST_F(DisplayTreeTest, RotationReadsBackWithinPlusMinus180) {
     }
 }
 
+TEST_F(DisplayTreeTest, AlphaStaysWithinZeroAndOneAndNoNumberIsZero) {
+    auto s = box("s", 0, 0, 10, 10);
+    stage().addChild(s);
+    struct Case { double set, read; } cases[] = {{0.5, 0.5}, {2, 1}, {-1, 0}, {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
+    for (auto c : cases) {
+        s->setAlpha(c.set);
+        EXPECT_EQ(s->alpha(), c.read) << "set " << c.set;
+    }
+    s->setAlpha(NAN);
+    stage().render();
+    EXPECT_EQ(stagePixel(5, 5), 0xFFFFFFFFu) << "nothing is drawn";
+}
+
 TEST_F(DisplayTreeTest, BoundsFollowScaleAndLeaveOutHiddenChildren) {
     auto p = named("p");
     auto a = box("a", 5, 5, 10, 10);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,6 +92,28 @@ TEST_F(UrlOpenerTest, TheBrowserHelperGetsTheAddressAsItsOnlyArgumentAndNoShellS
     EXPECT_EQ(read(dir / "fake-xdg-open.count"), "1");
     EXPECT_EQ(read(dir / "fake-xdg-open.arg"), url);
     EXPECT_FALSE(fs::exists(witness));
+}
+
+TEST_F(UrlOpenerTest, TheBrowserHelperInheritsNoDescriptorOfTheGame) {
+    testing::TempFolder dir;
+    const fs::path helper = dir / "list-fds";
+    std::ofstream(helper) << "#!/bin/sh\nls /proc/$$/fd > \"$0.fds\"\n";
+    ::chmod(helper.c_str(), 0755);
+    // A descriptor left open across exec, as a socket of a web transfer may be, at a number
+    // the shell itself does not use.
+    const int original = ::open("/dev/null", O_RDONLY);
+    const int leaked = ::fcntl(original, F_DUPFD, 50);
+    ::close(original);
+    ASSERT_GE(leaked, 50);
+    XdgUrlOpener opener(helper.string());
+    ASSERT_TRUE(opener.open("https://example.com").opened);
+    opener.collectChildren(true);
+    std::istringstream fds(read(dir / "list-fds.fds"));
+    std::set<int> open;
+    for (int fd; fds >> fd;) open.insert(fd);
+    EXPECT_TRUE(open.count(0) && open.count(1) && open.count(2));
+    EXPECT_FALSE(open.count(leaked)) << "descriptor " << leaked << " reached the helper";
+    ::close(leaked);
 }
 
 TEST_F(UrlOpenerTest, FinishedHelpersAreCollectedByTheLoop) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <optional>
 
 namespace runtime::net {
@@ -51,6 +53,24 @@ TEST_F(WebClientTest, ProgressReportsTheBodyBytesAsTheyArriveBeforeTheAnswer) {
     EXPECT_EQ(steps.back().first, 4000);
     EXPECT_EQ(last_->body.size(), 4000u);
     for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(steps[i].first, steps[i - 1].first);
+}
+
+TEST_F(WebClientTest, ALargeAnswerArrivesWholeAtMostAboutOneShareATurn) {
+    std::string body(3 * WebClient::RECEIVED_PER_TURN + 12345, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = char((i * 131) >> 3);
+    server_.answerWith(200, body);
+    std::vector<double> loaded{0};
+    WebRequest r;
+    r.url = server_.url("/large");
+    r.onProgress = [&](double bytes, double) { loaded.push_back(bytes); };
+    send(r);
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(last_->body == body) << "the answer arrived changed";
+    // Beyond its share a turn takes at most what libcurl held back while the transfer waited:
+    // a few of its 16 KiB pieces.
+    for (size_t i = 1; i < loaded.size(); ++i)
+        EXPECT_LE(loaded[i] - loaded[i - 1], double(WebClient::RECEIVED_PER_TURN + 4 * CURL_MAX_WRITE_SIZE)) << i;
+    EXPECT_GE(loaded.size(), 5u);
 }
 
 TEST_F(WebClientTest, APostArrivesWithItsHeadersAndBodyAndTheAnswerComesBack) {

@@ -12,6 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
 namespace runtime::testing {
 
 using sound::RecordingSoundBackend;
@@ -59,6 +67,32 @@ TEST(SoundDecoderTest, BytesThatAreNoSoundAreRefusedWithAReason) {
         std::string why;
         EXPECT_EQ(SoundDecoder::decode(bad.data(), bad.size(), why), nullptr);
         EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(SoundDecoderTest, SoundsWhoseSamplesExceedTheLimitAreRefused) {
+    // 100 frames of 2 channels: 400 bytes of samples.
+    const std::string wav = wavBytes(0.1, 1000, 2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t limit;
+        const char* why; // null: decoded
+    } cases[] = {
+        {"atTheLimit", wav, 400, nullptr},
+        {"oneByteOver", wav, 399, "a sound of 100 frames of 2 channels decodes to more than the 399 bytes of samples allowed"},
+        // Refused from the header: nothing of it is ever decoded.
+        {"headerClaimsHalfAnHourOf8ChannelsAt384kHz", flacHeaderClaiming(30ull * 60 * 384000, 384000, 8),
+         SoundDecoder::MAX_SAMPLE_BYTES,
+         "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of samples allowed"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto s = SoundDecoder::decode(c.bytes.data(), c.bytes.size(), why, c.limit);
+        EXPECT_EQ(s != nullptr, c.why == nullptr) << c.name;
+        if (c.why) {
+            EXPECT_EQ(why, c.why) << c.name;
+        }
     }
 }
 
@@ -142,6 +176,40 @@ TEST_F(SoundPlayTest, UnloadingADomainStopsWhatItPlays) {
     EXPECT_TRUE(fromHost->isPlaying());
 }
 
+// The loudest sample of what the mixer hands the device, buffer by buffer, as SDL_mixer's
+// post-mix hook sees it on the audio thread.
+class MixerOutput {
+public:
+    MixerOutput() {
+        Mix_SetPostMix(
+            [](void* self, Uint8* stream, int bytes) {
+                auto* out = static_cast<MixerOutput*>(self);
+                const auto* samples = reinterpret_cast<const int16_t*>(stream);
+                int peak = 0;
+                for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+                std::lock_guard lock(out->mutex_);
+                out->peak_ = peak;
+                out->buffers_++;
+                out->arrived_.notify_all();
+            },
+            this);
+    }
+    ~MixerOutput() { Mix_SetPostMix(nullptr, nullptr); }
+    // The peak of a buffer mixed wholly after this call; -1 when none comes within 2 s.
+    int nextPeak() {
+        std::unique_lock lock(mutex_);
+        const int from = buffers_;
+        // The buffer being mixed at the call may have begun before it.
+        if (!arrived_.wait_for(lock, std::chrono::seconds(2), [&] { return buffers_ >= from + 2; })) return -1;
+        return peak_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int buffers_ = 0, peak_ = 0;
+};
+
 // The real mixer on SDL's dummy driver (the test environment sets SDL_AUDIODRIVER=dummy).
 TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
     auto mixer = std::make_shared<sound::SdlMixerBackend>();
@@ -155,8 +223,20 @@ TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
     ASSERT_NE(effect, sound::SoundBackend::NO_CHANNEL);
     ASSERT_NE(fromMiddle, sound::SoundBackend::NO_CHANNEL);
     EXPECT_TRUE(mixer->isPlaying(music));
-    mixer->setVolume(music, 0.4);
-    mixer->setGlobalVolume(0);
+    {
+        // The music alone, then silenced by the global volume although it plays on.
+        mixer->stop(effect);
+        mixer->stop(fromMiddle);
+        MixerOutput output;
+        mixer->setVolume(music, 0.4);
+        EXPECT_GT(output.nextPeak(), 500) << "the music is heard";
+        mixer->setGlobalVolume(0);
+        EXPECT_EQ(output.nextPeak(), 0) << "the global volume silences it";
+        EXPECT_TRUE(mixer->isPlaying(music));
+        mixer->setGlobalVolume(1);
+        EXPECT_GT(output.nextPeak(), 500) << "and gives it back";
+        mixer->setGlobalVolume(0);
+    }
     EXPECT_TRUE(mixer->isPlaying(music));
     // Past the end there is nothing to play.
     EXPECT_EQ(mixer->play(*shortTone, 500, 1, 1, module::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);

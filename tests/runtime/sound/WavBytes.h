@@ -1,5 +1,6 @@
 #pragma once
-// Test sounds: the bytes of a 16-bit PCM WAV file holding a quiet sine, made in memory.
+// Test sounds: the bytes of a 16-bit PCM WAV file holding a quiet sine, made in memory, and of
+// a FLAC file that is only a header claiming a length.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,19 @@ inline std::string wavBytes(double seconds, int sampleRate = 44100, int channels
     for (uint32_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) u16(uint16_t(int16_t(3000 * std::sin(f * 0.05))));
     return out;
+}
+
+// A FLAC stream of nothing but its information block, which claims `frames` frames of 16 bits
+// at `sampleRate` on `channels` channels.
+inline std::string flacHeaderClaiming(uint64_t frames, uint32_t sampleRate, int channels) {
+    std::string out = "fLaC";
+    out += {char(0x80), 0, 0, 34}; // the last metadata block: stream information, 34 bytes
+    std::string info(34, '\0');
+    info[0] = info[2] = 0x10; // smallest and largest block: 4096 frames
+    // Sample rate (20 bits), channels - 1 (3), bits per sample - 1 (5), frames (36).
+    const uint64_t packed = uint64_t(sampleRate) << 44 | uint64_t(channels - 1) << 41 | uint64_t(15) << 36 | frames;
+    for (int i = 0; i < 8; ++i) info[size_t(10 + i)] = char((packed >> (56 - 8 * i)) & 0xFF);
+    return out + info;
 }
 
 } // namespace runtime::testing

@@ -5,9 +5,11 @@
 #include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 #include "runtime/storage/RecordFolder.h"
+#include "runtime/storage/RecordText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +159,90 @@ TEST_F(LocalRecordTest, TheFileIsFixedWhenTheRecordIsOpened) {
     ASSERT_TRUE(r->flush());
     EXPECT_TRUE(fs::exists(first));
     EXPECT_FALSE(fs::exists(folder_.path() / "elsewhere"));
+}
+
+// `levels` arrays inside one another under the key "k" of the record's object.
+std::string nested(int levels) { return "{\"k\": " + std::string(size_t(levels), '[') + std::string(size_t(levels), ']') + "}"; }
+// A record of exactly `bytes` bytes: one text value padded to the size.
+std::string ofSize(size_t bytes) { return "{\"pad\": \"" + std::string(bytes - 11, 'x') + "\"}"; }
+
+TEST_F(LocalRecordTest, FilesBeyondTheBoundsAreKeptAsideAndFilesJustWithinAreRead) {
+    const size_t limit = RecordText::MAX_BYTES;
+    const int depth = RecordText::MAX_DEPTH;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why; // null: read as it is
+    } cases[] = {
+        {"deepestAllowed", nested(depth - 1), nullptr},
+        {"oneLevelTooDeep", nested(depth), "nests deeper than 16 levels"},
+        {"hundredKilobytesOfNesting", nested(50000), "nests deeper than 16 levels"},
+        {"largestAllowed", ofSize(limit), nullptr},
+        {"oneByteTooLarge", ofSize(limit + 1), "larger than 1048576 bytes"},
+        {"dataAfterANulByte", std::string("{\"a\": 1}\0{\"b\": 2}", 17), "holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(recordsDir());
+        Log::clear();
+        write(fileOf("r"), c.text);
+        auto r = LocalRecord::open("r");
+        if (!c.why) {
+            EXPECT_FALSE(r->data().empty());
+            EXPECT_TRUE(otherFiles().empty());
+            continue;
+        }
+        EXPECT_TRUE(r->data().empty());
+        auto aside = otherFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read(aside[0]).size(), c.text.size()); // kept whole
+        EXPECT_TRUE(logHas(c.why));
+        r->set("k", 1);
+        EXPECT_TRUE(r->flush());
+    }
+}
+
+TEST_F(LocalRecordTest, NumbersTooLargeForADoubleAreInfinitiesAndStaySoThroughASave) {
+    write(fileOf("r"), R"({"big": 1e400, "small": -1E+999, "list": [1, 2e400, "1e400"], "tiny": 1e-400,
+                           "long": 1)" + std::string(400, '0') + "}");
+    auto r = LocalRecord::open("r");
+    EXPECT_TRUE(otherFiles().empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto& d = r->data();
+        EXPECT_EQ(d["big"].get<double>(), INFINITY);
+        EXPECT_EQ(d["small"].get<double>(), -INFINITY);
+        EXPECT_EQ(d["list"][0], 1);
+        EXPECT_EQ(d["list"][1].get<double>(), INFINITY);
+        EXPECT_EQ(d["list"][2], "1e400"); // a text stays a text
+        EXPECT_EQ(d["tiny"].get<double>(), 0);
+        EXPECT_EQ(d["long"].get<double>(), INFINITY);
+        r->set("nan", NAN); // JSON has no NaN: it is written as null
+        ASSERT_TRUE(r->flush());
+        r = LocalRecord::open("r");
+        EXPECT_TRUE(otherFiles().empty());
+    }
+    EXPECT_TRUE(r->data()["nan"].is_null());
+}
+
+TEST_F(LocalRecordTest, ARecordThatCouldNotBeReadBackIsNotSaved) {
+    struct Case {
+        const char* name;
+        nlohmann::json value;
+        const char* why;
+    } cases[] = {
+        {"nestedTooDeep", nlohmann::json::parse(nested(RecordText::MAX_DEPTH)), "nests deeper than 16 levels"},
+        {"tooLarge", std::string(RecordText::MAX_BYTES, 'x'), "would be larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(fileOf("r"), R"({"k": 1})");
+        auto r = LocalRecord::open("r");
+        r->set("v", c.value);
+        EXPECT_FALSE(r->flush());
+        EXPECT_TRUE(logHas(c.why));
+        EXPECT_EQ(read(fileOf("r")), R"({"k": 1})");
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/sound/WavBytes.h"
 
+#include <chrono>
+#include <new>
+
 namespace engine::test {
 
 using core::AssetLibrary;
@@ -88,7 +91,11 @@ TEST_F(DownloadTest, CompletionsArriveOnALaterFrameOnly) {
     AssetLibrary::downloadImage("a", server.url("/a.png"));
     ASSERT_TRUE(answeredWithoutFrame(1));
     EXPECT_FALSE(Log::contains("Download complete, percent: 1"));
+    // The frame hands the answer over; the picture is decoded off the loop and taken in a
+    // later turn.
     Loop::instance().nextFrame();
+    runtime::net::DownloadDecoder::waitForResult(5000);
+    Loop::instance().advance(0);
     EXPECT_TRUE(Log::contains("Download complete, percent: 1"));
 
     // Refused before anything is sent, and still not inside the call.
@@ -107,6 +114,8 @@ struct FailureCase {
     AssetServer::Mode mode;
     bool sound; // queued as a sound
     const char* address = nullptr; // instead of the server's address
+    bool decoderThrows = false; // decoding these bytes raises an exception
+    const char* reason = nullptr; // what the failure line says, when it matters
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
@@ -115,6 +124,14 @@ class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInte
 TEST_P(DownloadFailureTest, AFailedDownloadIsLoggedAndTheQueueGoesOn) {
     const FailureCase& c = GetParam();
     core::WebFetch::setTimeoutMs(400);
+    if (c.decoderThrows) {
+        using runtime::net::DownloadDecoder;
+        const auto kind = c.sound ? DownloadDecoder::Kind::SOUND : DownloadDecoder::Kind::PICTURE;
+        DownloadDecoder::setDecoderForTests(kind, [body = c.body, kind](const std::string& bytes, size_t max) {
+            if (bytes == body) throw std::bad_alloc();
+            return DownloadDecoder::standard(kind)(bytes, max);
+        });
+    }
     server.serve("/first.png", pngBytes(2, 2));
     server.serve("/bad", c.body, c.status, c.mode);
     server.serve("/last.wav", runtime::testing::wavBytes(0.1));
@@ -126,7 +143,11 @@ TEST_P(DownloadFailureTest, AFailedDownloadIsLoggedAndTheQueueGoesOn) {
     ASSERT_TRUE(queueDone());
     EXPECT_EQ(linesStartingWith("Download asset error: "),
               std::vector<std::string>{"Download asset error: bad (" + badUrl + ")"});
-    EXPECT_EQ(linesStartingWith("AssetDownload: bad (" + badUrl + ") failed: ").size(), 1u);
+    const auto failures = linesStartingWith("AssetDownload: bad (" + badUrl + ") failed: ");
+    ASSERT_EQ(failures.size(), 1u);
+    if (c.reason) {
+        EXPECT_EQ(failures[0], "AssetDownload: bad (" + badUrl + ") failed: " + c.reason);
+    }
     EXPECT_FALSE(Log::contains("Asset name:bad already exist! We are ignoring this register command."));
     EXPECT_EQ(AssetLibrary::getSoundAsset("bad"), nullptr);
     EXPECT_EQ(AssetLibrary::_data.count("bad"), 0u);
@@ -136,10 +157,13 @@ TEST_P(DownloadFailureTest, AFailedDownloadIsLoggedAndTheQueueGoesOn) {
 }
 
 namespace {
-std::string hugePngHeader() {
+// A PNG whose header claims `width` x `height` pixels (its data is that of one pixel).
+std::string pngClaiming(uint32_t width, uint32_t height) {
     std::string png = pngBytes(1, 1);
-    // Width 100000 in the header; the decoder must never be asked to make that picture.
-    png[16] = 0, png[17] = 1, png[18] = char(0x86), png[19] = char(0xA0);
+    for (int i = 0; i < 4; ++i) {
+        png[size_t(16 + i)] = char(width >> (24 - 8 * i));
+        png[size_t(20 + i)] = char(height >> (24 - 8 * i));
+    }
     return png;
 }
 std::string corruptPng() {
@@ -157,7 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"stalls", "", 200, AssetServer::Mode::STALL, false},
                       FailureCase{"notAPicture", "just some text", 200, AssetServer::Mode::NORMAL, false},
                       FailureCase{"corruptPicture", corruptPng(), 200, AssetServer::Mode::NORMAL, false},
-                      FailureCase{"hugePicture", hugePngHeader(), 200, AssetServer::Mode::NORMAL, false},
+                      // Wider than any picture can be.
+                      FailureCase{"hugePicture", pngClaiming(100000, 1), 200, AssetServer::Mode::NORMAL, false},
+                      // One row more than 4 Mi pixels, 16 MiB.
+                      FailureCase{"pictureOverItsBound", pngClaiming(2048, 2049), 200, AssetServer::Mode::NORMAL, false,
+                                  nullptr, false,
+                                  "a picture of 2048x2049 pixels decodes to 16785408 bytes, more than the 16777216 allowed"},
+                      // 30 minutes of 8 channels at 384 kHz: 11 GB of samples.
+                      FailureCase{"soundOverItsBound", runtime::testing::flacHeaderClaiming(30ull * 60 * 384000, 384000, 8),
+                                  200, AssetServer::Mode::NORMAL, true, nullptr, false,
+                                  "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of "
+                                  "samples allowed"},
+                      FailureCase{"pictureDecoderThrows", pngBytes(3, 3), 200, AssetServer::Mode::NORMAL, false, nullptr, true,
+                                  "decoding failed: std::bad_alloc"},
+                      FailureCase{"soundDecoderThrows", runtime::testing::wavBytes(0.05), 200, AssetServer::Mode::NORMAL,
+                                  true, nullptr, true, "decoding failed: std::bad_alloc"},
                       FailureCase{"movie", std::string("FWS\x0a\x10\x00\x00\x00", 8) + "code", 200, AssetServer::Mode::NORMAL, false},
                       FailureCase{"corruptSound", "RIFF....WAVEjunk", 200, AssetServer::Mode::NORMAL, true},
                       FailureCase{"pictureAsSound", pngBytes(2, 2), 200, AssetServer::Mode::NORMAL, true},
@@ -165,6 +203,57 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"fileAddress", "", 200, AssetServer::Mode::NORMAL, true, "file:///etc/passwd"},
                       FailureCase{"nobodyListens", "", 200, AssetServer::Mode::NORMAL, false, "http://127.0.0.1:1/bad.png"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DownloadTest, TheLargestPictureAllowedIsDecoded) {
+    server.serve("/large.png", pngBytes(2048, 2048));
+    AssetLibrary::downloadImage("large", server.url("/large.png"));
+    ASSERT_TRUE(queueDone());
+    ASSERT_NE(AssetLibrary::getBitmap("large"), nullptr);
+    EXPECT_EQ(AssetLibrary::getBitmap("large")->height(), 2048);
+}
+
+TEST_F(DownloadTest, TheDownloadsOfOneListShareOneDecodingBudget) {
+    // Each picture decodes to 40000 bytes; the budget holds two and a half of them.
+    AssetLibrary::setListDecodingBudgetForTests(100000);
+    for (const char* name : {"/a.png", "/b.png", "/c.png", "/d.png"}) server.serve(name, pngBytes(100, 100));
+    for (const char* name : {"a", "b", "c"}) AssetLibrary::downloadImage(name, server.url(std::string("/") + name + ".png"));
+    ASSERT_TRUE(queueDone());
+    EXPECT_NE(AssetLibrary::getBitmap("a"), nullptr);
+    EXPECT_NE(AssetLibrary::getBitmap("b"), nullptr);
+    EXPECT_EQ(AssetLibrary::_data.count("c"), 0u);
+    EXPECT_EQ(linesStartingWith("Download asset error: "), std::vector<std::string>{"Download asset error: c (" + server.url("/c.png") + ")"});
+    EXPECT_TRUE(Log::contains("AssetDownload: c (" + server.url("/c.png") +
+                              ") failed: a picture of 100x100 pixels decodes to 40000 bytes, more than the 20000 allowed"));
+    // Once the queue is empty, the next downloads start with the whole budget again.
+    Log::clear();
+    AssetLibrary::downloadImage("d", server.url("/d.png"));
+    ASSERT_TRUE(queueDone());
+    EXPECT_NE(AssetLibrary::getBitmap("d"), nullptr);
+}
+
+TEST_F(DownloadTest, AnAnswerThatTricklesInEndsWithinTheLowSpeedWindowAndTheQueueGoesOn) {
+    // The whole time-out stays at its 30 s: only the low-speed window (below 1 KB/s for 10 s)
+    // can end this transfer, and curl measures that window in real time.
+    server.serve("/slow.png", pngBytes(2, 2), 200, AssetServer::Mode::TRICKLE);
+    server.serve("/next.png", pngBytes(2, 2));
+    AssetLibrary::downloadImage("slow", server.url("/slow.png"));
+    AssetLibrary::downloadImage("next", server.url("/next.png"));
+    const auto started = std::chrono::steady_clock::now();
+    while (!Log::contains("Done downloading!") && std::chrono::steady_clock::now() - started < std::chrono::seconds(25)) {
+        runtime::net::WebClient::instance().waitForActivity(100);
+        runtime::net::DownloadDecoder::waitForResult(10);
+        Loop::instance().nextFrame();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(seconds, 9.5);
+    EXPECT_LT(seconds, 15);
+    const auto failure = linesStartingWith("AssetDownload: slow (" + server.url("/slow.png") + ") failed: ");
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_NE(failure[0].find("too slow"), std::string::npos) << failure[0];
+    EXPECT_EQ(linesStartingWith("Download asset error: "), std::vector<std::string>{"Download asset error: slow (" + server.url("/slow.png") + ")"});
+    EXPECT_EQ(AssetLibrary::_data.count("slow"), 0u);
+    EXPECT_NE(AssetLibrary::getBitmap("next"), nullptr);
+}
 
 TEST_F(DownloadTest, SoundAddressesGetAFreshQueryEvenAfterAQuery) {
     server.serve("/music.wav", runtime::testing::wavBytes(0.2));

@@ -1,8 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 that serves asset files for the download tests: each path
-// answers with its bytes and status, cut short in the middle, or never (a stall that only the
-// client's time-out ends). A gate can hold answers back and let them go one by one. It runs on
-// its own threads; what it received is read under its lock.
+// answers with its bytes and status, cut short in the middle, never (a stall that only the
+// client's time-out ends), or one byte every few seconds. A gate can hold answers back and let
+// them go one by one. It runs on its own threads; what it received is read under its lock.
 #include <httplib.h>
 
 #include <chrono>
@@ -17,7 +17,8 @@ namespace engine::test {
 
 class AssetServer {
 public:
-    enum class Mode { NORMAL, TRUNCATED, STALL };
+    enum class Mode { NORMAL, TRUNCATED, STALL, TRICKLE };
+    static constexpr auto TRICKLE_PAUSE = std::chrono::seconds(3);
 
     AssetServer() {
         server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
@@ -100,8 +101,19 @@ private:
             res.set_content(file.body, "application/octet-stream");
             return;
         }
-        // Promises the whole body, sends half of it and drops the connection.
         const size_t total = file.body.size();
+        if (file.mode == Mode::TRICKLE) {
+            // Promises the whole body and sends it one byte at a time, a pause before each.
+            res.set_content_provider(total, "application/octet-stream",
+                                     [this, body = std::move(file.body)](size_t offset, size_t, httplib::DataSink& sink) {
+                                         std::unique_lock wait(mutex_);
+                                         if (changed_.wait_for(wait, TRICKLE_PAUSE, [this] { return stopping_; })) return false;
+                                         wait.unlock();
+                                         return sink.write(body.data() + offset, 1);
+                                     });
+            return;
+        }
+        // Promises the whole body, sends half of it and drops the connection.
         res.set_content_provider(total, "application/octet-stream",
                                  [body = std::move(file.body)](size_t, size_t, httplib::DataSink& sink) {
                                      sink.write(body.data(), body.size() / 2);

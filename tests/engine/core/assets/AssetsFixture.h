@@ -6,9 +6,11 @@
 #include "engine/core/AssetLibrary.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Random.h"
+#include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/WebClient.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundMixer.h"
+#include "runtime/bitmap/PngBytes.h"
 
 #include <cairo.h>
 
@@ -19,19 +21,7 @@
 
 namespace engine::test {
 
-// The bytes of a PNG of w x h pixels in one colour (unpremultiplied 0xAARRGGBB).
-inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF336699) {
-    auto pixels = std::make_shared<runtime::bitmap::BitmapData>(w, h, true, argb);
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        pixels->surface(),
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
-    return out;
-}
+using runtime::testing::pngBytes;
 
 class AssetsFixture : public CleanEngineTest {
 protected:
@@ -39,21 +29,15 @@ protected:
         CleanEngineTest::SetUp();
         runtime::sound::SoundMixer::setBackend(sounds);
     }
-    void TearDown() override {
-        core::AssetLibrary::reset();
-        runtime::net::WebClient::reset();
-        runtime::sound::SoundMixer::reset();
-        runtime::clock::Loop::reset();
-        CleanEngineTest::TearDown();
-    }
 
-    // Runs frames, waiting for network activity in between, until `done` holds; false after
-    // about ten seconds of real time. The manual clock moves one frame per round.
+    // Runs frames, waiting for network activity and decoding in between, until `done` holds;
+    // false after about ten seconds of real time. The manual clock moves one frame per round.
     template <class Done>
     static bool framesUntil(Done done) {
         for (int i = 0; i < 400; ++i) {
             if (done()) return true;
             runtime::net::WebClient::instance().waitForActivity(25);
+            runtime::net::DownloadDecoder::waitForResult(25);
             runtime::clock::Loop::instance().nextFrame();
         }
         return done();

@@ -122,4 +122,30 @@ TEST_F(ExternalListTest, ARelativeListAddressFails) {
     EXPECT_TRUE(Log::contains("ExternalAssetList: assets.xml: only http and https addresses are fetched"));
 }
 
+TEST_F(ExternalListTest, AnErrorWhileTheListIsReadIsLoggedAndLoadingGoesOn) {
+    // The error comes from the log line of the n-th download the list queues.
+    for (int failingQueue : {1, 2}) {
+        SCOPED_TRACE(failingQueue);
+        AssetLibrary::reset();
+        Log::reset();
+        GameState::reset();
+        int queued = 0;
+        Log::addSink([&](const std::string& line) {
+            if (line.rfind("Queue: ", 0) == 0 && ++queued == failingQueue) throw std::runtime_error("out of luck");
+        });
+        server.serve("/a.png", pngBytes(2, 2));
+        server.serve("/b.png", pngBytes(2, 2));
+        start("<assets><image name=\"a\" source=\"" + server.url("/a.png") + "\"/><image name=\"b\" source=\"" +
+              server.url("/b.png") + "\"/></assets>");
+        ASSERT_TRUE(framesUntil([] {
+            return GameState::getText("externalAssetDownloadPercent") == "1" && !AssetLibrary::runningDownload();
+        }));
+        EXPECT_TRUE(Log::contains("ExternalAssetList: " + server.url("/lists/assets.xml") + ": reading the list failed: out of luck"));
+        EXPECT_TRUE(Log::contains("Failed to load external XML"));
+        // What was queued before the error still arrives.
+        EXPECT_EQ(AssetLibrary::getBitmap("a") != nullptr, failingQueue == 2);
+        EXPECT_EQ(AssetLibrary::_data.count("b"), 0u);
+    }
+}
+
 } // namespace engine::test
