@@ -25,10 +25,9 @@ public:
 
     // Once per run: isolated, but the server of this run is reached directly.
     static void prepare() {
-        isolate();
+        startRun();
         ::setenv("NO_PROXY", "127.0.0.1", 1);
         ::setenv("no_proxy", "127.0.0.1", 1);
-        freshModule();
     }
 
     // Answers every request with the bytes of the input in hand. It keeps nothing per request,

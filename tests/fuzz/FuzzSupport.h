@@ -40,8 +40,18 @@ inline const std::filesystem::path& recordFolder() {
     return folder;
 }
 
-// Once per run, before anything else.
-inline void isolate() {
+// A freshly loaded module with the stand-ins in place: at the start of a run and after each
+// input, so that an input frees what it made (the fuzzer checks for leaks when it does not).
+inline void freshModule() {
+    engine::resetForTests();
+    runtime::storage::RecordFolder::useForTests(recordFolder());
+    runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::RecordingUrlOpener>());
+    runtime::sound::SoundMixer::setBackend(std::make_shared<runtime::sound::RecordingSoundBackend>());
+}
+
+// Once per run, before anything else (LLVMFuzzerInitialize): the outside world shut out and a
+// fresh module. Returns 0, what LLVMFuzzerInitialize returns.
+inline int startRun() {
     ::setenv("MW_SETTINGS", "/nonexistent/mw-fuzz-settings.json", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Every web address goes through a proxy where nothing listens: no name is ever looked up
@@ -51,15 +61,8 @@ inline void isolate() {
     ::unsetenv("NO_PROXY");
     ::unsetenv("no_proxy");
     recordFolder();
-}
-
-// A freshly loaded module with the stand-ins in place: at the start of a run and after each
-// input, so that an input frees what it made (the fuzzer checks for leaks when it does not).
-inline void freshModule() {
-    engine::resetForTests();
-    runtime::storage::RecordFolder::useForTests(recordFolder());
-    runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::RecordingUrlOpener>());
-    runtime::sound::SoundMixer::setBackend(std::make_shared<runtime::sound::RecordingSoundBackend>());
+    freshModule();
+    return 0;
 }
 
 } // namespace fuzz

@@ -27,8 +27,7 @@ void registerActions() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::isolate();
-    fuzz::freshModule();
+    fuzz::startRun();
     registerActions();
     return 0;
 }

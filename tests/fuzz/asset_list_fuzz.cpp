@@ -6,11 +6,7 @@
 
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::isolate();
-    fuzz::freshModule();
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::startRun(); }
 
 // Each input starts from the fresh module the one before left, and leaves one behind.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
