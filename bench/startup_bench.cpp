@@ -1,5 +1,17 @@
-// Start of the game module without a window: load a fresh copy of libmarshwell.so, place its
-// loading screen on the stage (which runs every arrival step up to drawing the menus), unload.
+// Start-up of the host and the game.
+//  - BM_HostStartToGameFrame: the real testing build (build/out/host, headless) from its process
+//    start to the end of the first frame after the handshake, in which the game object has
+//    rendered its first menu "root" (its one-second fade-in not waited for), the splash and the
+//    pause after it (3100 ms on the manual clock) taken out. The phases are
+//    stamped by the host's log lines as they arrive on its standard error; the end is the
+//    script's first output after one frame.
+//  - BM_ModuleStartToMenus: a fresh copy of libmarshwell.so loaded and its loading screen
+//    placed on a stage, in this process (the module's share of the start).
+//  - BM_IdleWindowCpu: the window build under Xvfb on the still main menu (its picture and six
+//    text buttons, which poll the game state every frame; nothing on it animates, the music
+//    plays): the CPU it takes over 10 s, every thread of it (the audio thread too), as a
+//    percentage of one core.
+#include "bench/support/ChildProcess.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -7,7 +19,69 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
 namespace {
+
+namespace fs = std::filesystem;
+using bench::ChildProcess;
+
+double msBetween(ChildProcess::Clock::time_point a, ChildProcess::Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("mw-startup-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+void BM_HostStartToGameFrame(benchmark::State& state) {
+    const std::string host = std::string(MW_OUT_DIR) + "/host";
+    const fs::path script = scratch("script.txt");
+    // One frame at the game's 30 frames a second, then a line on standard output.
+    std::ofstream(script) << "wait 34\nlog /dev/stdout\nquit\n";
+    double sums[5] = {};
+    for (auto _ : state) {
+        ChildProcess p({host, "--headless", "--script", script.string(), "--data-dir", scratch("data").string()},
+                       {"SDL_AUDIODRIVER=dummy"});
+        auto init = p.waitFor("host: Init Container.", 20000);
+        auto load = p.waitFor("host: Load game...", 20000);
+        auto loaded = p.waitFor("host: Game Loaded successfully.", 20000);
+        auto ready = p.waitFor("host: Game API Ready:", 20000);
+        std::optional<ChildProcess::Clock::time_point> frame;
+        while (!frame && p.pump(50))
+            for (const auto& l : p.lines)
+                if (l.fromOutput) {
+                    frame = l.at;
+                    break;
+                }
+        p.wait();
+        if (!init || !load || !loaded || !ready || !frame) {
+            state.SkipWithError("the host did not reach the game's first frame");
+            return;
+        }
+        double phases[5] = {msBetween(p.started, *init), msBetween(*init, *load), msBetween(*load, *loaded),
+                            msBetween(*loaded, *ready), msBetween(*ready, *frame)};
+        for (int i = 0; i < 5; i++) sums[i] += phases[i];
+        double withoutSplash = msBetween(p.started, *frame) - phases[1];
+        state.SetIterationTime(withoutSplash / 1000);
+    }
+    double n = double(state.iterations());
+    state.counters["start_to_host_ms"] = sums[0] / n;
+    state.counters["splash_and_pause_ms"] = sums[1] / n;
+    state.counters["module_load_ms"] = sums[2] / n;
+    state.counters["handshake_game_start_ms"] = sums[3] / n;
+    state.counters["first_frame_ms"] = sums[4] / n;
+    state.SetLabel("process start to the game's first frame, splash and pause taken out (target < 250 ms)");
+}
+BENCHMARK(BM_HostStartToGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_ModuleStartToMenus(benchmark::State& state) {
     std::string path = std::string(MW_OUT_DIR) + "/libmarshwell.so";
@@ -29,9 +103,85 @@ void BM_ModuleStartToMenus(benchmark::State& state) {
         runtime::clock::Loop::instance().advance(0);
         state.ResumeTiming();
     }
-    state.SetLabel("load + arrival steps 1-15");
+    state.SetLabel("load (the loaded part of the file copied) + arrival steps 1-15");
 }
 BENCHMARK(BM_ModuleStartToMenus)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// User and system time of a process and all its threads, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; i++) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// A private X server on a free display, reported by the server itself.
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24", nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n > 1) display = ":" + std::string(buf, size_t(n - 1));
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+void BM_IdleWindowCpu(benchmark::State& state) {
+    Xvfb x;
+    if (x.display.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    for (auto _ : state) {
+        ChildProcess p({std::string(MW_OUT_DIR) + "/host", "--data-dir", scratch("window-data").string()},
+                       {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"});
+        if (!p.waitFor("host: Game API Ready:", 30000)) {
+            state.SkipWithError("the window build did not start the game");
+            return;
+        }
+        // The game's one-second fade-in and any menu transition are over.
+        auto settle = ChildProcess::Clock::now() + std::chrono::seconds(3);
+        while (ChildProcess::Clock::now() < settle) p.pump(50);
+        long before = cpuTicks(p.pid());
+        auto t0 = ChildProcess::Clock::now();
+        auto end = t0 + std::chrono::seconds(10);
+        while (ChildProcess::Clock::now() < end) p.pump(100);
+        long after = cpuTicks(p.pid());
+        double seconds = msBetween(t0, ChildProcess::Clock::now()) / 1000;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent_of_one_core"] = 100.0 * double(after - before) / double(ticksPerSecond) / seconds;
+        kill(p.pid(), SIGTERM);
+        p.wait();
+    }
+    state.SetLabel("window build under Xvfb on the still main menu, music playing (target < 1 %)");
+}
+BENCHMARK(BM_IdleWindowCpu)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPI.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 
@@ -39,6 +40,7 @@ void resetForTests() {
     core::ActionManager::reset();
     GameState::reset();
     core::DataXML::reset();
+    gameapi::PLGameAPI::reset();
     runtime::clock::Loop::endOfEvent();
 }
 

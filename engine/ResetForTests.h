@@ -6,7 +6,8 @@ namespace engine {
 // Forgets every published instance (REFERENCE), drops the asset library with its downloads and
 // the external asset list, resets the runtime (runtime::resetForTests: a new loop and stage,
 // the old stage's objects freed), then empties the action registry, the game state and the
-// configuration document, and frees what the take-down left for the end of the event.
+// configuration document, puts the game-side host interface's class values back to their start,
+// and frees what the take-down left for the end of the event.
 void resetForTests();
 
 } // namespace engine

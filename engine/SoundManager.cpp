@@ -63,6 +63,7 @@ void SoundManager::playMusic() {
     // Started silent, so that the fade-in is all the listener hears.
     musicChannel_ = sound->play(0, MUSIC_LOOPS, 0);
     if (!musicChannel_) return;
+    Log::write("music started:" + currentMusic);
     musicVolume = 0;
     const GameValue target = GameState::get("musicVolume");
     fadeMusicTo(isSet(target) ? target.toNumber() : 1.0);
@@ -74,7 +75,9 @@ void SoundManager::playMusicAction(const std::string& name) {
 }
 
 void SoundManager::stopMusic() {
-    if (musicChannel_) musicChannel_->stop();
+    if (!musicChannel_ || !musicChannel_->isPlaying()) return;
+    musicChannel_->stop();
+    Log::write("music stopped:" + currentMusic);
 }
 
 void SoundManager::changeMusicVolume(double level) { fadeMusicTo(level); }

@@ -2,6 +2,7 @@
 
 #include "game/Main.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPIEntryPoints.h"
 
 namespace game {
 namespace {
@@ -10,8 +11,9 @@ runtime::display::DisplayObjectPtr make() {
     return std::make_shared<T>();
 }
 const ModuleClass CLASSES[] = {
-    {"Preloader", &make<Preloader>},
-    {"Main", &make<Main>},
+    {"Preloader", &make<Preloader>, nullptr},
+    {"Main", &make<Main>, nullptr},
+    {PLGAMEAPI_QUALIFIED_NAME, nullptr, gameapi::PLGameAPIEntryPoints::table()},
 };
 } // namespace
 
@@ -22,7 +24,7 @@ const ModuleClass* ModuleClasses::all(size_t& count) {
 
 runtime::display::DisplayObjectPtr ModuleClasses::create(const std::string& name) {
     for (auto& c : CLASSES)
-        if (name == c.name) return c.create();
+        if (c.create && name == c.name) return c.create();
     return nullptr;
 }
 

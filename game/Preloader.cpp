@@ -107,7 +107,7 @@ void Preloader::arriveOnStage() {
     if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
     // The external interfaces: the tablet adapter switches fitting off and declares the game ready.
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
-    externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this));
+    externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this, *this));
     externalAPI_->doAction("initGame", "");
     // The loading loop, the module's load progress and full-screen changes.
     frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });

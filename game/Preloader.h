@@ -5,6 +5,7 @@
 #include "engine/ExternalAPIManager.h"
 #include "engine/StatsManager.h"
 #include "engine/core/ActionManager.h"
+#include "engine/externalAPIs/LoadingScreen.h"
 #include "engine/menu/MenuScreenManager.h"
 #include "runtime/display/MovieClip.h"
 
@@ -13,7 +14,7 @@
 
 namespace game {
 
-class Preloader : public runtime::display::MovieClip {
+class Preloader : public runtime::display::MovieClip, public engine::externalAPIs::LoadingScreen {
 public:
     Preloader();
     ~Preloader() override;
@@ -25,7 +26,7 @@ public:
     // The configuration document once on the stage; an empty document before.
     const pugi::xml_document& gameData() const { return *gameData_; }
     engine::ExternalAPIManager* externalAPI() const { return externalAPI_.get(); }
-    bool gameLoaded() const { return gameLoaded_; }
+    bool gameLoaded() const override { return gameLoaded_; }
     const std::shared_ptr<runtime::display::Sprite>& baseLayer() const { return baseLayer_; }
     const std::shared_ptr<runtime::display::Sprite>& overlayLayer() const { return overlayLayer_; }
     const std::shared_ptr<engine::menu::MenuScreenManager>& overlayMenuManager() const { return overlayMenuManager_; }
@@ -33,7 +34,7 @@ public:
     const runtime::display::DisplayObjectPtr& mainObject() const { return main_; }
 
     // The hand-over to the main object; later calls only set `gameReady` again.
-    void startup();
+    void startup() override;
     // Fits the module to the stage while `allowResize` is true.
     void sizeGame();
     // Sets `host` from the address of the program that owns the stage.

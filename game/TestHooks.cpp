@@ -18,7 +18,13 @@ void runAction(const char* text) {
     runtime::clock::Loop::endOfEvent();
 }
 char* dumpState() {
-    std::string json = TestHooks::stateJson();
+    // Nothing may be thrown across the module's boundary.
+    std::string json;
+    try {
+        json = TestHooks::stateJson();
+    } catch (...) {
+        return nullptr;
+    }
     char* out = static_cast<char*>(std::malloc(json.size() + 1));
     if (out) std::memcpy(out, json.c_str(), json.size() + 1);
     return out;

@@ -1,50 +1,62 @@
-// The host application: loads the game module from the file beside it and shows its stage in
-// a window, or runs it headless from a script (--headless --script FILE).
+// The host application: shows the splash, loads the game module from the file beside it and
+// shows the game in a window, or runs it headless from a script (--headless --script FILE).
+// SIGTERM and SIGINT, like the window's close button, end it through the game's quit sequence,
+// run from the main loop.
+#include "host/gamewrapper/HostLog.h"
+#include "host/gamewrapper/Main.h"
+#include "host/gamewrapper/StoreBuild.h"
+#include "host/ui/HeadlessRun.h"
 #include "host/ui/StageWindow.h"
 #include "runtime/clock/Loop.h"
+#include "runtime/core/Deferred.h"
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/display/Stage.h"
-#include "runtime/headless/ScriptRunner.h"
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/net/LoggingUrlOpener.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* MODULE_FILE = "libmarshwell.so";
+using host::gamewrapper::Main;
+
 constexpr int STAGE_WIDTH = 1024, STAGE_HEIGHT = 600;
 
 struct Options {
-    bool headless = false;
+    bool headless = false, help = false;
     std::string script, dataDir;
     bool seeded = false;
     uint64_t seed = 0;
 };
 
-std::string exePath() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    buf[n] = 0;
-    return buf;
+std::string programName(const char* argv0) {
+    std::string p = argv0 ? argv0 : "host";
+    return p.substr(p.rfind('/') + 1);
 }
 
-std::string besideExe(const std::string& file) {
-    std::string exe = exePath();
-    return exe.substr(0, exe.rfind('/') + 1) + file;
+std::string usageText(const std::string& program) {
+    return "usage: " + program + " [--headless --script FILE] [--seed N] [--data-dir DIR] [--help]\n"
+           "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
+           "  --headless       run without a window, on a manual clock, as fast as possible\n"
+           "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
+           "                   described at the top of runtime/headless/ScriptRunner.h\n"
+           "  --seed N         start the random numbers from the whole number N\n"
+           "  --data-dir DIR   keep saved progress in DIR instead of the user's data directory\n"
+           "  --help           print this text and exit\n";
 }
 
-int usage(const char* why) {
-    std::fprintf(stderr, "host: %s\nusage: host [--headless --script FILE] [--seed N] [--data-dir DIR]\n", why);
+int usage(const std::string& program, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), why.c_str(), usageText(program).c_str());
     return 2;
 }
 
@@ -57,71 +69,96 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (!end || *end) return error = "--seed needs a whole number", false;
+            if (v.empty() || !end || *end) return error = "--seed needs a whole number", false;
             o.seeded = true;
         } else return error = "unknown option " + a, false;
     }
-    if (o.headless && o.script.empty()) return error = "--headless needs --script FILE", false;
+    if (o.headless && o.script.empty() && !o.help) return error = "--headless needs --script FILE", false;
     return true;
 }
 
-// Loads the module and puts its root on the stage, at the module's own frame rate.
-std::shared_ptr<runtime::module::LoadedModule> startModule() {
-    std::string error;
-    auto module = runtime::module::ModuleLoader::loadFile(besideExe(MODULE_FILE), error);
-    if (!module) {
-        std::fprintf(stderr, "host: %s\n", error.c_str());
-        return nullptr;
-    }
-    auto& stage = runtime::clock::Loop::instance().stage();
-    if (module->table().frameRate > 0) stage.setFrameRate(module->table().frameRate);
-    // The module starts when its root reaches the stage: an error it does not catch there is
-    // logged like any other uncaught error of the module, and the host goes on.
-    runtime::core::guarded("the start of the game module", [&] { stage.addChild(module->root()); });
+std::string exePath() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = 0;
+    return buf;
+}
+
+void onHeadlessSignal(int) { host::ui::HeadlessRun::requestStop(); }
+
+// The quit sequence of the game's own request: notify the game, dispose it, unload it, exit.
+gboolean onWindowSignal(gpointer) {
+    runtime::core::guarded("quit signal", [] {
+        if (Main::appController()) Main::appController()->onGameQuit();
+    });
     runtime::clock::Loop::endOfEvent();
-    return module;
+    return G_SOURCE_CONTINUE;
+}
+
+int runHeadless(const Options& o, const std::string& program) {
+    runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::LoggingUrlOpener>());
+    std::ifstream script(o.script);
+    if (!script) return usage(program, "cannot read script " + o.script);
+    struct sigaction sa {};
+    sa.sa_handler = &onHeadlessSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    std::string error;
+    int rc = host::ui::HeadlessRun::run(script, error);
+    if (rc) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return rc;
+}
+
+int runWindow(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
+    host::gamewrapper::AppShell shell;
+    shell.logSink = &host::gamewrapper::HostLog::toStandardError;
+    // Takes effect once control is back in the main loop.
+    shell.exit = [] { gtk_main_quit(); };
+    Main::main(shell);
+    window.setQuitHandler([] { onWindowSignal(nullptr); });
+    guint term = g_unix_signal_add(SIGTERM, &onWindowSignal, nullptr);
+    guint interrupt = g_unix_signal_add(SIGINT, &onWindowSignal, nullptr);
+    window.show();
+    gtk_main();
+    g_source_remove(term);
+    g_source_remove(interrupt);
+    Main::reset();
+    runtime::core::Deferred::drain();
+    runtime::module::ModuleLoader::releasePending();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     Options o;
     std::string error;
-    if (!parse(argc, argv, o, error)) return usage(error.c_str());
+    if (!parse(argc, argv, o, error)) return usage(program, error);
+    if (o.help) {
+        std::fputs(usageText(program).c_str(), stdout);
+        return 0;
+    }
     if (!o.dataDir.empty()) setenv("MW_DATA_DIR", o.dataDir.c_str(), 1);
     if (o.seeded) runtime::core::Random::seed(o.seed);
     runtime::core::Log::setEcho(std::getenv("MW_LOG") != nullptr);
 
     runtime::clock::Loop::reset(o.headless, STAGE_WIDTH, STAGE_HEIGHT);
-    runtime::clock::Loop::instance().stage().setOwnerURL("file://" + exePath());
-
-    if (o.headless) {
-        runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::LoggingUrlOpener>());
-        std::ifstream script(o.script);
-        if (!script) return usage(("cannot read script " + o.script).c_str());
-        auto module = startModule();
-        if (!module) return 1;
-        runtime::headless::ScriptRunner runner(module);
-        int rc = runner.run(script, error);
-        if (rc) std::fprintf(stderr, "host: %s\n", error.c_str());
-        module->unload();
-        runtime::clock::Loop::instance().advance(0);
-        return rc;
-    }
-
-    gtk_init(&argc, &argv);
-    auto module = startModule();
-    if (!module) return 1;
-    host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
-    window.show();
-    gtk_main();
-    module->unload();
-    return 0;
+    auto& stage = runtime::clock::Loop::instance().stage();
+    stage.setOwnerURL("file://" + exePath());
+    // The display root is aligned to its top-left corner from the start, before the entry runs.
+    stage.setAlign("TL");
+    return o.headless ? runHeadless(o, program) : runWindow(argc, argv);
 }

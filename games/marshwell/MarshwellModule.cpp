@@ -1,9 +1,11 @@
 // The module entry of the sample game: its class table, with the configuration document that
-// the build embedded into this file.
+// the build embedded into this file. The table function is the only symbol the module exports.
 #include "engine/core/DataXML.h"
 #include "game/ModuleClasses.h"
 #include "game/TestHooks.h"
+#include "runtime/module/BoundaryCall.h"
 #include "runtime/module/ModuleTable.h"
+#include "runtime/module/ObjectHandle.h"
 
 #include <string_view>
 #include <vector>
@@ -14,9 +16,12 @@ extern const unsigned long long marshwell_config_xml_size;
 }
 
 namespace {
-void* createByName(const char* name) {
-    auto object = game::ModuleClasses::create(name);
-    return object ? new runtime::display::DisplayObjectPtr(std::move(object)) : nullptr;
+int32_t createByName(const char* name, RtObjectHandle** out, RtError* error) {
+    return runtime::module::BoundaryCall::capture(error, [&] {
+        auto object = game::ModuleClasses::create(name ? name : "");
+        if (!object) throw std::runtime_error(std::string("no display class named ") + (name ? name : ""));
+        *out = runtime::module::ObjectHandle::wrap(std::move(object));
+    });
 }
 } // namespace
 
@@ -27,9 +32,10 @@ extern "C" __attribute__((visibility("default"))) const RtModuleTable* rt_module
         engine::core::DataXML::setSource(std::string_view(marshwell_config_xml_data, marshwell_config_xml_size));
         size_t count = 0;
         const game::ModuleClass* all = game::ModuleClasses::all(count);
-        for (size_t i = 0; i < count; i++) classes.push_back({all[i].name, &createByName, nullptr});
-        table = {RT_MODULE_TABLE_VERSION, "marshwell", 30, 1024, 600, "Preloader", uint32_t(classes.size()),
-                 classes.data(), game::TestHooks::table()};
+        for (size_t i = 0; i < count; i++)
+            classes.push_back({all[i].name, all[i].create ? &createByName : nullptr, all[i].statics});
+        table = {sizeof(RtModuleTable), RT_MODULE_TABLE_VERSION, "marshwell", 30, 1024, 600, "Preloader",
+                 uint32_t(classes.size()), classes.data(), game::TestHooks::table()};
     }
     return &table;
 }

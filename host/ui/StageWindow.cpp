@@ -5,6 +5,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/display/Stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +16,13 @@ using runtime::clock::Loop;
 using runtime::display::Stage;
 
 namespace {
+// A GTK callback's body as an event of its own: what it throws is logged and ends it only.
+template <class F>
+gboolean guardedCallback(const char* what, gboolean fallback, F&& body) {
+    gboolean result = fallback;
+    runtime::core::guarded(what, [&] { result = body(); });
+    return result;
+}
 constexpr int AREA_EVENTS = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                             GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                             GDK_FOCUS_CHANGE_MASK | GDK_TOUCH_MASK;
@@ -50,10 +58,14 @@ StageWindow::StageWindow(std::string title, int width, int height) : placementRu
     g_signal_connect(area_, "touch-event", G_CALLBACK(onTouch), this);
     g_signal_connect(area_, "key-press-event", G_CALLBACK(onKey), this);
     g_signal_connect(area_, "key-release-event", G_CALLBACK(onKey), this);
-    g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActiveChanged), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
-    tickId_ = gtk_widget_add_tick_callback(area_, onTick, this, nullptr);
+    // A timer for the loop's next due work rather than the frame clock's every tick: a still
+    // stage then wakes the program only at its own frame rate.
+    scheduleTurn();
+    focus_ = std::make_unique<ApplicationFocus>([this](bool active) {
+        deliver(active ? "activate" : "deactivate", [&](Stage& s) { s.activationChanged(active); });
+    });
 
     stage->setFullScreenHandler([this](bool want) {
         if (want)
@@ -66,8 +78,8 @@ StageWindow::StageWindow(std::string title, int width, int height) : placementRu
 
 StageWindow::~StageWindow() {
     if (auto stage = stage_.lock()) stage->setFullScreenHandler(nullptr);
-    if (activeCheckId_) g_source_remove(activeCheckId_);
-    gtk_widget_remove_tick_callback(area_, tickId_);
+    focus_.reset();
+    if (turnId_) g_source_remove(turnId_);
     gtk_widget_destroy(window_);
     if (pattern_) cairo_pattern_destroy(pattern_);
     if (handCursor_) g_object_unref(handCursor_);
@@ -88,8 +100,15 @@ void StageWindow::setPlacementRule(PlacementRule rule) {
 StagePlacement StageWindow::placement() const {
     auto stage = stage_.lock();
     if (!stage) return {};
-    return placementRule_(stage->stageWidth(), stage->stageHeight(), gtk_widget_get_allocated_width(area_),
-                          gtk_widget_get_allocated_height(area_));
+    int aw = gtk_widget_get_allocated_width(area_), ah = gtk_widget_get_allocated_height(area_);
+    const auto& region = stage->fullScreenSourceRect();
+    if (stage->displayState() != "normal" && region && !region->isEmpty()) {
+        StagePlacement p = placementRule_(int(region->width), int(region->height), aw, ah);
+        p.x -= region->x * p.scale;
+        p.y -= region->y * p.scale;
+        return p;
+    }
+    return placementRule_(stage->stageWidth(), stage->stageHeight(), aw, ah);
 }
 
 int StageWindow::runMainLoop() {
@@ -112,23 +131,37 @@ void StageWindow::deliver(const char* what, F&& f) {
 
 // ---- frames and drawing ----
 
-gboolean StageWindow::onTick(GtkWidget*, GdkFrameClock*, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
+void StageWindow::scheduleTurn() {
     Loop& loop = Loop::instance();
-    uint64_t frames = loop.frameCount();
-    loop.turn();
-    auto stage = self->stage_.lock();
-    if (!stage || loop.stagePtr() != stage) return G_SOURCE_CONTINUE;
-    if (stage->stageWidth() != self->drawnStageWidth_ || stage->stageHeight() != self->drawnStageHeight_) {
-        self->drawnStageWidth_ = stage->stageWidth();
-        self->drawnStageHeight_ = stage->stageHeight();
-        gtk_widget_queue_draw(self->area_);
-    } else if (loop.frameCount() != frames) {
-        self->queueStageRect(loop.lastRenderRect());
-    }
-    // What lies under a still pointer may have changed during the frame.
-    self->updateCursor();
-    return G_SOURCE_CONTINUE;
+    double now = loop.now();
+    double next = std::min(loop.nextFrameTime(), loop.nextTaskTime());
+    if (loop.hasTurnHooks()) next = std::min(next, now + TURN_HOOK_POLL_MS);
+    double wait = std::clamp(next - now, 0.0, MAX_TURN_WAIT_MS);
+    turnId_ = g_timeout_add(guint(std::ceil(wait)), &StageWindow::onTurn, this);
+}
+
+gboolean StageWindow::onTurn(gpointer p) {
+    auto* self = static_cast<StageWindow*>(p);
+    self->turnId_ = 0;
+    guardedCallback("window turn", G_SOURCE_REMOVE, [&]() -> gboolean {
+        Loop& loop = Loop::instance();
+        uint64_t frames = loop.frameCount();
+        loop.turn();
+        auto stage = self->stage_.lock();
+        if (!stage || loop.stagePtr() != stage) return G_SOURCE_REMOVE;
+        if (stage->stageWidth() != self->drawnStageWidth_ || stage->stageHeight() != self->drawnStageHeight_) {
+            self->drawnStageWidth_ = stage->stageWidth();
+            self->drawnStageHeight_ = stage->stageHeight();
+            gtk_widget_queue_draw(self->area_);
+        } else if (loop.frameCount() != frames) {
+            self->queueStageRect(loop.lastRenderRect());
+        }
+        // What lies under a still pointer may have changed during the frame.
+        self->updateCursor();
+        return G_SOURCE_REMOVE;
+    });
+    self->scheduleTurn();
+    return G_SOURCE_REMOVE;
 }
 
 void StageWindow::queueStageRect(const runtime::geom::Rect& stageRect) {
@@ -140,35 +173,37 @@ void StageWindow::queueStageRect(const runtime::geom::Rect& stageRect) {
 }
 
 gboolean StageWindow::onDraw(GtkWidget* w, cairo_t* cr, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    auto stage = self->stage_.lock();
-    int aw = gtk_widget_get_allocated_width(w), ah = gtk_widget_get_allocated_height(w);
-    StagePlacement pl = self->placement();
-    int sw = stage ? stage->stageWidth() : 0, sh = stage ? stage->stageHeight() : 0;
-    if (!stage || !pl.covers(sw, sh, aw, ah)) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    if (!stage || !(pl.scale > 0)) return FALSE;
-    cairo_surface_t* s = stage->surface();
-    if (s != self->patternSurface_) {
-        // The pattern holds a reference, so a new surface never reuses the old one's address.
-        if (self->pattern_) cairo_pattern_destroy(self->pattern_);
-        self->pattern_ = cairo_pattern_create_for_surface(s);
-        cairo_pattern_set_extend(self->pattern_, CAIRO_EXTEND_PAD);
-        self->patternSurface_ = s;
-    }
-    cairo_pattern_set_filter(self->pattern_, pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-    cairo_save(cr);
-    cairo_translate(cr, pl.x, pl.y);
-    cairo_scale(cr, pl.scale, pl.scale);
-    cairo_set_source(cr, self->pattern_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, 0, 0, sw, sh);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    // Not stopping the signal lets others draw over the stage.
-    return FALSE;
+    return guardedCallback("window draw", FALSE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        auto stage = self->stage_.lock();
+        int aw = gtk_widget_get_allocated_width(w), ah = gtk_widget_get_allocated_height(w);
+        StagePlacement pl = self->placement();
+        int sw = stage ? stage->stageWidth() : 0, sh = stage ? stage->stageHeight() : 0;
+        if (!stage || !pl.covers(sw, sh, aw, ah)) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        if (!stage || !(pl.scale > 0)) return FALSE;
+        cairo_surface_t* s = stage->surface();
+        if (s != self->patternSurface_) {
+            // The pattern holds a reference, so a new surface never reuses the old one's address.
+            if (self->pattern_) cairo_pattern_destroy(self->pattern_);
+            self->pattern_ = cairo_pattern_create_for_surface(s);
+            cairo_pattern_set_extend(self->pattern_, CAIRO_EXTEND_PAD);
+            self->patternSurface_ = s;
+        }
+        cairo_pattern_set_filter(self->pattern_, pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_save(cr);
+        cairo_translate(cr, pl.x, pl.y);
+        cairo_scale(cr, pl.scale, pl.scale);
+        cairo_set_source(cr, self->pattern_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, sw, sh);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        // Not stopping the signal lets others draw over the stage.
+        return FALSE;
+    });
 }
 
 void StageWindow::updateCursor() {
@@ -184,121 +219,115 @@ void StageWindow::updateCursor() {
 // ---- pointer and touch ----
 
 gboolean StageWindow::onButton(GtkWidget* w, GdkEventButton* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    if (ev->button != GDK_BUTTON_PRIMARY) return FALSE;
-    // Touches come as touch events; the pointer events emulated from them would count twice.
-    if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(ev))) return TRUE;
-    auto pt = self->toStage(ev->x, ev->y);
-    if (ev->type == GDK_BUTTON_PRESS) {
-        gtk_widget_grab_focus(w);
-        self->deliver("mouse down", [&](Stage& s) { s.mouseDown(pt.x, pt.y); });
-    } else if (ev->type == GDK_BUTTON_RELEASE) {
-        self->deliver("mouse up", [&](Stage& s) { s.mouseUp(pt.x, pt.y); });
-    }
-    return TRUE;
+    return guardedCallback("window mouse button", TRUE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        if (ev->button != GDK_BUTTON_PRIMARY) return FALSE;
+        // Touches come as touch events; the pointer events emulated from them would count twice.
+        if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(ev))) return TRUE;
+        auto pt = self->toStage(ev->x, ev->y);
+        if (ev->type == GDK_BUTTON_PRESS) {
+            gtk_widget_grab_focus(w);
+            self->deliver("mouse down", [&](Stage& s) { s.mouseDown(pt.x, pt.y); });
+        } else if (ev->type == GDK_BUTTON_RELEASE) {
+            self->deliver("mouse up", [&](Stage& s) { s.mouseUp(pt.x, pt.y); });
+        }
+        return TRUE;
+    });
 }
 
 gboolean StageWindow::onMotion(GtkWidget*, GdkEventMotion* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(ev))) return TRUE;
-    auto pt = self->toStage(ev->x, ev->y);
-    self->deliver("mouse move", [&](Stage& s) { s.mouseMove(pt.x, pt.y); });
-    return TRUE;
+    return guardedCallback("window mouse move", TRUE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(ev))) return TRUE;
+        auto pt = self->toStage(ev->x, ev->y);
+        self->deliver("mouse move", [&](Stage& s) { s.mouseMove(pt.x, pt.y); });
+        return TRUE;
+    });
 }
 
 gboolean StageWindow::onLeave(GtkWidget*, GdkEventCrossing* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    if (ev->detail == GDK_NOTIFY_INFERIOR) return FALSE;
-    self->deliver("mouse leave", [](Stage& s) { s.mouseLeave(); });
-    return FALSE;
+    return guardedCallback("window mouse leave", FALSE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        if (ev->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+        self->deliver("mouse leave", [](Stage& s) { s.mouseLeave(); });
+        return FALSE;
+    });
 }
 
 gboolean StageWindow::onTouch(GtkWidget* w, GdkEvent* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    const GdkEventTouch& t = ev->touch;
-    // The first finger drives the pointer; further fingers are not pointers of their own.
-    if (!t.emulating_pointer) return TRUE;
-    auto pt = self->toStage(t.x, t.y);
-    switch (ev->type) {
-    case GDK_TOUCH_BEGIN:
-        gtk_widget_grab_focus(w);
-        self->deliver("touch begin", [&](Stage& s) { s.mouseDown(pt.x, pt.y); });
-        break;
-    case GDK_TOUCH_UPDATE:
-        self->deliver("touch update", [&](Stage& s) { s.mouseMove(pt.x, pt.y); });
-        break;
-    case GDK_TOUCH_END:
-        self->deliver("touch end", [&](Stage& s) { s.mouseUp(pt.x, pt.y); });
-        break;
-    case GDK_TOUCH_CANCEL:
-        // The system took the touch over: no release, so no click.
-        self->deliver("touch cancel", [](Stage& s) { s.mouseLeave(); });
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return guardedCallback("window touch", TRUE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        const GdkEventTouch& t = ev->touch;
+        // The first finger drives the pointer; further fingers are not pointers of their own.
+        if (!t.emulating_pointer) return TRUE;
+        auto pt = self->toStage(t.x, t.y);
+        switch (ev->type) {
+        case GDK_TOUCH_BEGIN:
+            gtk_widget_grab_focus(w);
+            self->deliver("touch begin", [&](Stage& s) { s.mouseDown(pt.x, pt.y); });
+            break;
+        case GDK_TOUCH_UPDATE:
+            self->deliver("touch update", [&](Stage& s) { s.mouseMove(pt.x, pt.y); });
+            break;
+        case GDK_TOUCH_END:
+            self->deliver("touch end", [&](Stage& s) { s.mouseUp(pt.x, pt.y); });
+            break;
+        case GDK_TOUCH_CANCEL:
+            // The system took the touch over: no release, so no click.
+            self->deliver("touch cancel", [](Stage& s) { s.mouseLeave(); });
+            break;
+        default:
+            break;
+        }
+        return TRUE;
+    });
 }
 
 // ---- keys, focus, window state ----
 
 gboolean StageWindow::onKey(GtkWidget* w, GdkEventKey* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    // The key itself is what it types without Shift or Caps Lock (Num Lock still counts).
-    guint base = 0;
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(w));
-    auto state = GdkModifierType(ev->state & ~(GDK_SHIFT_MASK | GDK_LOCK_MASK));
-    if (!gdk_keymap_translate_keyboard_state(keymap, ev->hardware_keycode, state, ev->group, &base, nullptr, nullptr,
-                                             nullptr))
-        base = ev->keyval;
-    auto codes = KeyMap::map(ev->keyval, base);
-    if (!codes) return FALSE;
-    if (ev->type == GDK_KEY_PRESS)
-        self->deliver("key down", [&](Stage& s) { s.keyDown(codes->keyCode, codes->charCode); });
-    else
-        self->deliver("key up", [&](Stage& s) { s.keyUp(codes->keyCode, codes->charCode); });
-    // Taken: Tab and the arrows must not move the focus away from the stage.
-    return TRUE;
-}
-
-void StageWindow::onActiveChanged(GObject*, GParamSpec*, gpointer p) {
-    // X reports a focus moving within the window as out-then-in: decide once the events that
-    // came together are handled, so that the stage hears only real changes.
-    auto* self = static_cast<StageWindow*>(p);
-    if (!self->activeCheckId_) self->activeCheckId_ = g_idle_add(onActiveSettled, self);
-}
-
-gboolean StageWindow::onActiveSettled(gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    self->activeCheckId_ = 0;
-    self->setActive(gtk_window_is_active(GTK_WINDOW(self->window_)));
-    return G_SOURCE_REMOVE;
-}
-
-void StageWindow::setActive(bool active) {
-    if (active == active_) return;
-    active_ = active;
-    deliver(active ? "activate" : "deactivate", [&](Stage& s) { s.activationChanged(active); });
+    return guardedCallback("window key", TRUE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        // The key itself is what it types without Shift or Caps Lock (Num Lock still counts).
+        guint base = 0;
+        GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(w));
+        auto state = GdkModifierType(ev->state & ~(GDK_SHIFT_MASK | GDK_LOCK_MASK));
+        if (!gdk_keymap_translate_keyboard_state(keymap, ev->hardware_keycode, state, ev->group, &base, nullptr, nullptr,
+                                                 nullptr))
+            base = ev->keyval;
+        auto codes = KeyMap::map(ev->keyval, base);
+        if (!codes) return FALSE;
+        if (ev->type == GDK_KEY_PRESS)
+            self->deliver("key down", [&](Stage& s) { s.keyDown(codes->keyCode, codes->charCode); });
+        else
+            self->deliver("key up", [&](Stage& s) { s.keyUp(codes->keyCode, codes->charCode); });
+        // Taken: Tab and the arrows must not move the focus away from the stage.
+        return TRUE;
+    });
 }
 
 gboolean StageWindow::onWindowState(GtkWidget*, GdkEventWindowState* ev, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    if (!(ev->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)) return FALSE;
-    bool fullScreen = ev->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
-    if (fullScreen == self->fullScreen_) return FALSE;
-    self->fullScreen_ = fullScreen;
-    self->deliver("full screen change", [&](Stage& s) { s.fullScreenChanged(fullScreen); });
-    return FALSE;
+    return guardedCallback("window window state", FALSE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        if (!(ev->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)) return FALSE;
+        bool fullScreen = ev->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+        if (fullScreen == self->fullScreen_) return FALSE;
+        self->fullScreen_ = fullScreen;
+        self->deliver("full screen change", [&](Stage& s) { s.fullScreenChanged(fullScreen); });
+        return FALSE;
+    });
 }
 
 gboolean StageWindow::onDelete(GtkWidget*, GdkEvent*, gpointer p) {
-    auto* self = static_cast<StageWindow*>(p);
-    if (self->quit_)
-        runtime::core::guarded("quit", self->quit_);
-    else
-        gtk_main_quit();
-    // The window stays until its owner destroys it.
-    return TRUE;
+    return guardedCallback("window close button", TRUE, [&]() -> gboolean {
+        auto* self = static_cast<StageWindow*>(p);
+        if (self->quit_)
+            runtime::core::guarded("quit", self->quit_);
+        else
+            gtk_main_quit();
+        // The window stays until its owner destroys it.
+        return TRUE;
+    });
 }
 
 } // namespace host::ui

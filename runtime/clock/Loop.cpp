@@ -5,6 +5,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/module/ModuleLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,12 @@ void Loop::reset(bool manual, int w, int h) {
     }
     current().reset();
     core::Deferred::drain();
+    // Modules unloaded during the old loop's last turn are released now, not forgotten.
+    module::ModuleLoader::releasePending();
     current().reset(new Loop(manual, w, h));
 }
 
-Loop::Loop(bool manual, int w, int h) {
+Loop::Loop(bool manual, int w, int h) : thread_(std::this_thread::get_id()) {
     if (manual)
         clock_ = std::make_unique<ManualClock>();
     else
@@ -82,6 +85,8 @@ void Loop::frameDone(double now) {
     }
 }
 
+double Loop::nextTaskTime() const { return tasks_.empty() ? INFINITY : tasks_.front().at; }
+
 TaskId Loop::schedule(double atMs, std::function<void()> fn) {
     // Ids are never reused, not even by a later loop: a timer left over from before a reset
     // must not cancel a task of the new loop.
@@ -124,14 +129,21 @@ void Loop::removeTurnHook(int id) {
 }
 
 void Loop::removeDomain(module::DomainId d) {
+    stage_->removeDomainObjects(d);
     std::erase_if(tasks_, [&](const Task& t) { return t.domain == d; });
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        std::erase_if(posted_, [&](const Posted& p) { return p.domain == d; });
+    }
     std::erase_if(frameHooks_, [&](const Hook& h) { return h.domain == d; });
     std::erase_if(turnHooks_, [&](const Hook& h) { return h.domain == d; });
 }
 
 void Loop::post(std::function<void()> fn) {
+    // The domain bookkeeping belongs to the loop's thread; other threads post for the host.
+    module::DomainId domain = std::this_thread::get_id() == thread_ ? module::Domain::current() : module::HOST_DOMAIN;
     std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    posted_.push_back({std::move(fn), domain});
 }
 
 void Loop::endOfEvent() { core::Deferred::drain(); }
@@ -163,13 +175,16 @@ void Loop::runDueTasks(double upTo) {
 }
 
 void Loop::drainPosted() {
-    std::vector<std::function<void()>> work;
+    std::vector<Posted> work;
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& fn : work) {
-        core::guarded("posted work", fn);
+    for (size_t i = 0; i < work.size(); i++) {
+        // Work of a domain unloaded by earlier work of this batch is dropped too.
+        if (!module::Domain::isAlive(work[i].domain)) continue;
+        module::Domain::Scope scope(work[i].domain);
+        core::guarded("posted work", work[i].fn);
         endOfEvent();
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace runtime::display { class Stage; }
@@ -42,7 +43,9 @@ public:
     int addTurnHook(std::function<void()> fn);
     void removeTurnHook(int id);
 
-    // Thread-safe: runs `fn` on the loop's thread during the next turn.
+    // Thread-safe: runs `fn` on the loop's thread during the next turn. Work posted from the
+    // loop's own thread belongs to the current code domain and is dropped when it unloads;
+    // work from other threads belongs to the host.
     void post(std::function<void()> fn);
 
     // Manual clock: moves time forward by `ms`, running every frame and timer due meanwhile in
@@ -57,6 +60,10 @@ public:
     // When the next frame is due (one interval of the current frame rate after the last frame
     // when the rate changed since).
     double nextFrameTime() const;
+    // When the earliest timer is due (infinity when none is).
+    double nextTaskTime() const;
+    // Whether turn hooks (polling of transfers, helper processes) want turns of their own.
+    bool hasTurnHooks() const { return !turnHooks_.empty(); }
     uint64_t frameCount() const { return frames_; }
     // The area the last frame repainted (empty when nothing changed).
     double lastRenderArea() const { return lastRenderRect_.width * lastRenderRect_.height; }
@@ -96,8 +103,13 @@ private:
     };
     std::vector<Hook> frameHooks_, turnHooks_;
     int nextHook_ = 1;
+    struct Posted {
+        std::function<void()> fn;
+        module::DomainId domain;
+    };
     std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::vector<Posted> posted_;
+    std::thread::id thread_;
     double nextFrameAt_ = 0;
     double frameBase_ = 0, lastFrameAt_ = 0, baseRate_ = 0;
     uint64_t framesSinceBase_ = 0;

@@ -1,6 +1,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 
 #include "runtime/core/Deferred.h"
+#include "runtime/core/Guard.h"
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
@@ -121,6 +122,19 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(size_t index) {
 
 void DisplayObjectContainer::removeChildren() {
     while (!children_.empty()) removeChildAt(children_.size() - 1);
+}
+
+void DisplayObjectContainer::removeDomainObjects(module::DomainId domain) {
+    const std::vector<DisplayObjectPtr> snapshot = children_;
+    for (const DisplayObjectPtr& child : snapshot) {
+        if (child->parent() != this) continue;
+        if (child->domain() == domain) {
+            core::guarded("removal of an unloaded module's object", [&] { removeChild(child.get()); });
+            core::Deferred::keep(child);
+        } else if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            container->removeDomainObjects(domain);
+        }
+    }
 }
 
 const DisplayObjectPtr& DisplayObjectContainer::getChildAt(size_t index) const {

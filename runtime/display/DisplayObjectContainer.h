@@ -23,6 +23,9 @@ public:
     DisplayObjectPtr removeChild(const DisplayObject* child);
     DisplayObjectPtr removeChildAt(size_t index);
     void removeChildren();
+    // Takes every descendant that `domain` made out of the tree, wherever it sits (the domain
+    // unloads); each removal is an event of its own.
+    void removeDomainObjects(module::DomainId domain);
 
     size_t numChildren() const { return children_.size(); }
     const DisplayObjectPtr& getChildAt(size_t index) const;

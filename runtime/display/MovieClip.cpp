@@ -19,6 +19,8 @@ std::unordered_set<MovieClip*>& liveClips() {
 } // namespace
 
 MovieClip::MovieClip(int totalFrames) : total_(std::max(1, totalFrames)), playing_(total_ > 1) {
+    static const bool hooked = (module::Domain::addUnloadHook(&MovieClip::stopDomain), true);
+    (void)hooked;
     clips().push_back(this);
     liveClips().insert(this);
 }
@@ -74,6 +76,11 @@ void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content
 }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
+
+void MovieClip::stopDomain(module::DomainId domain) {
+    for (MovieClip* c : clips())
+        if (c->domain() == domain) c->playing_ = false;
+}
 
 void MovieClip::advanceAll() {
     // Walked over a snapshot, since a timeline may make or drop clips. The snapshot keeps its

@@ -35,6 +35,8 @@ public:
 
     // Moves every playing clip on by one frame; the loop calls this once per frame.
     static void advanceAll();
+    // Stops the timeline of every clip the domain made (the domain unloads).
+    static void stopDomain(module::DomainId domain);
 
 private:
     void enterFrame(int frame);

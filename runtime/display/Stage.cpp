@@ -228,10 +228,17 @@ void Stage::addDamage(const Rect& r) {
 void Stage::queueDamaged(DisplayObject* o) { damaged_.push_back(o->weak_from_this()); }
 
 void Stage::forgetExpired() {
-    std::erase_if(damaged_, [](auto& w) { return w.expired(); });
-    std::erase_if(overChain_, [](auto& w) { return w.expired(); });
-    if (pressTarget_.expired()) pressTarget_.reset();
-    if (focus_.expired()) focus_.reset();
+    // Gone, or made by a module that is unloaded (a module's static may keep it alive until its
+    // code goes, and its reference count dies with that code).
+    auto gone = [](const auto& w) {
+        auto p = w.lock();
+        auto* o = dynamic_cast<const DisplayObject*>(p.get());
+        return !p || (o && !module::Domain::isAlive(o->domain()));
+    };
+    std::erase_if(damaged_, gone);
+    std::erase_if(overChain_, gone);
+    if (gone(pressTarget_)) pressTarget_.reset();
+    if (gone(focus_)) focus_.reset();
 }
 
 bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_); }

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     const std::string& displayState() const { return displayState_; }
     void setDisplayState(const std::string& state);
     void fullScreenChanged(bool fullScreen);
+    // The part of the stage shown on the whole screen in full screen (none: all of it).
+    const std::optional<Rect>& fullScreenSourceRect() const { return fullScreenSourceRect_; }
+    void setFullScreenSourceRect(std::optional<Rect> r) { fullScreenSourceRect_ = r; }
     using FullScreenHandler = std::function<bool(bool wantFullScreen)>;
     void setFullScreenHandler(FullScreenHandler h) { fullScreenHandler_ = std::move(h); }
     // Tests: make every setting throw, as a sandboxed environment does.
@@ -79,8 +83,9 @@ public:
     void addDamage(const Rect& r);
     void queueDamaged(DisplayObject* o);
     bool hasDamage() const;
-    // Drops the stage's references to objects that are gone. A module's objects carry their
-    // reference counts in the module's code, so this must run before that code is released.
+    // Drops the stage's references to objects that are gone or belong to an unloaded module. A
+    // module's objects carry their reference counts in the module's code, so this must run
+    // before that code is released.
     void forgetExpired();
 
 protected:
@@ -97,6 +102,7 @@ private:
     uint32_t color_ = 0xFFFFFF;
     bool refuseSettings_ = false;
     FullScreenHandler fullScreenHandler_;
+    std::optional<Rect> fullScreenSourceRect_;
     cairo_surface_t* surface_ = nullptr;
     cairo_region_t* damage_ = nullptr;
     std::vector<std::weak_ptr<events::EventDispatcher>> damaged_;

@@ -7,6 +7,7 @@
 #include "runtime/events/MouseEvent.h"
 #include "runtime/headless/ScriptLine.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace runtime::headless {
@@ -25,7 +26,7 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
 int ScriptRunner::run(std::istream& script, std::string& error) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    while (!stopRequested() && std::getline(script, line)) {
         number++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         bool quit = false;
@@ -37,6 +38,19 @@ int ScriptRunner::run(std::istream& script, std::string& error) {
         if (quit) break;
     }
     return 0;
+}
+
+std::shared_ptr<module::LoadedModule> ScriptRunner::hookedModule(std::string& error) const {
+    auto m = target_.module ? target_.module() : nullptr;
+    if (!m) {
+        error = "no game module is loaded";
+        return nullptr;
+    }
+    if (!m->table().testHooks) {
+        error = "the module takes no test calls";
+        return nullptr;
+    }
+    return m;
 }
 
 bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& quit) {
@@ -53,7 +67,11 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
     const double x = line.x, y = line.y;
     switch (line.command) {
     case ScriptLine::Command::Nothing: break;
-    case ScriptLine::Command::Wait: loop.advance(line.milliseconds); break;
+    case ScriptLine::Command::Wait:
+        // In steps, so that a stop asked for meanwhile ends even a long wait.
+        for (double left = line.milliseconds; left > 0 && !stopRequested(); left -= WAIT_STEP_MS)
+            loop.advance(std::min(left, WAIT_STEP_MS));
+        break;
     case ScriptLine::Command::Click:
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseDown(x, y); });
@@ -75,11 +93,13 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         break;
     }
     case ScriptLine::Command::Action: {
-        auto* hooks = module_->table().testHooks;
-        if (!hooks || !hooks->runAction) return error = "the module takes no actions", false;
-        // Inside the module's domain, like every call into its code: what the action starts
-        // (timers, tweens, listeners) belongs to the module and ends when it is unloaded.
-        module::Domain::Scope scope(module_->domain());
+        auto m = hookedModule(error);
+        if (!m) return false;
+        auto* hooks = m->table().testHooks;
+        if (!hooks->runAction) return error = "the module takes no actions", false;
+        // The module's code runs in the module's domain, as every call of the host into it does:
+        // what the action starts (timers, tweens, listeners) ends when the module is unloaded.
+        module::Domain::Scope scope(m->domain());
         hooks->runAction(line.text.c_str());
         break;
     }
@@ -87,11 +107,13 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         if (!stage.writePng(line.text)) return error = "cannot write screenshot " + line.text, false;
         break;
     case ScriptLine::Command::State: {
-        auto* hooks = module_->table().testHooks;
-        if (!hooks || !hooks->dumpState) return error = "the module has no game state to dump", false;
+        auto m = hookedModule(error);
+        if (!m) return false;
+        auto* hooks = m->table().testHooks;
+        if (!hooks->dumpState) return error = "the module has no game state to dump", false;
         std::string json = "{}";
         {
-            module::Domain::Scope scope(module_->domain());
+            module::Domain::Scope scope(m->domain());
             if (char* dumped = hooks->dumpState()) {
                 json = dumped;
                 hooks->freeText(dumped);

@@ -11,7 +11,9 @@
 //   quit               stop here
 // Any run of blanks (spaces, tabs) separates a command from what follows it; an action text
 // and a file name are the rest of the line after those blanks. Numbers are finite decimals.
-// Blank lines and lines starting with # are skipped. An unknown line stops the run.
+// Blank lines and lines starting with # are skipped. An unknown line stops the run. A stop
+// requested from outside (the game asking to quit, a signal) ends the run after the line that
+// is running, like "quit".
 //
 // `action` and `state` run inside the module's code domain, so what an action starts ends
 // with the module, however soon the script ends after it.
@@ -25,20 +27,35 @@
 //   null                       a variable without a value
 #include "runtime/module/ModuleLoader.h"
 
+#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 
 namespace runtime::headless {
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(std::shared_ptr<module::LoadedModule> module) : module_(std::move(module)) {}
+    struct Target {
+        // The module the host has loaded at the moment (null when there is none).
+        std::function<std::shared_ptr<module::LoadedModule>()> module;
+        // Whether the run should end now.
+        std::function<bool()> stopRequested;
+    };
+
+    explicit ScriptRunner(Target target) : target_(std::move(target)) {}
     // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
     int run(std::istream& script, std::string& error);
 
+    // A wait moves the clock in steps of this, checking for a stop between them.
+    static constexpr double WAIT_STEP_MS = 1000;
+
 private:
     bool runLine(const std::string& line, std::string& error, bool& quit);
-    std::shared_ptr<module::LoadedModule> module_;
+    bool stopRequested() const { return target_.stopRequested && target_.stopRequested(); }
+    // The loaded module's test hooks, or null with `error` saying why.
+    std::shared_ptr<module::LoadedModule> hookedModule(std::string& error) const;
+    Target target_;
 };
 
 } // namespace runtime::headless

@@ -1,5 +1,7 @@
 #include "runtime/module/Domain.h"
 
+#include "runtime/core/Log.h"
+
 #include <exception>
 #include <map>
 
@@ -38,6 +40,11 @@ std::string Domain::name(DomainId id) {
     return it == st().live.end() ? "unloaded" : it->second.name;
 }
 
+void Domain::rename(DomainId id, const std::string& name) {
+    auto it = st().live.find(id);
+    if (it != st().live.end()) it->second.name = name;
+}
+
 bool Domain::isAlive(DomainId id) { return id == HOST_DOMAIN || st().live.count(id) > 0; }
 DomainId Domain::current() { return st().current; }
 
@@ -67,11 +74,18 @@ void Domain::setErrorHandler(DomainId id, ErrorHandler handler) {
     if (it != st().live.end()) it->second.onError = std::move(handler);
 }
 
-void Domain::reportError(DomainId id, const std::string& message) {
+void Domain::reportError(DomainId id, const std::string& message, const std::string& where) {
     auto it = st().live.find(id);
-    if (it != st().live.end() && it->second.onError) {
-        auto handler = it->second.onError;
-        handler(message);
+    if (it == st().live.end() || !it->second.onError) return;
+    auto handler = it->second.onError;
+    Scope host(HOST_DOMAIN);
+    // The handler is the end of an error's road: its own failure is only logged.
+    try {
+        handler(message, where);
+    } catch (const std::exception& e) {
+        core::Log::write("the error handler of domain " + name(id) + " failed: " + e.what());
+    } catch (...) {
+        core::Log::write("the error handler of domain " + name(id) + " failed");
     }
 }
 

@@ -13,11 +13,14 @@ constexpr DomainId HOST_DOMAIN = 0;
 
 class Domain {
 public:
-    using ErrorHandler = std::function<void(const std::string& message)>;
+    // An uncaught error: its text and the kind of event it ended ("timer", "action", ...).
+    using ErrorHandler = std::function<void(const std::string& message, const std::string& where)>;
     using UnloadHook = std::function<void(DomainId)>;
 
     static DomainId create(const std::string& name);
     static std::string name(DomainId id);
+    // A live domain's new name (a module is known by its address until its table names it).
+    static void rename(DomainId id, const std::string& name);
     static bool isAlive(DomainId id);
     static DomainId current();
 
@@ -38,8 +41,9 @@ public:
     static DomainId takeErrorDomain();
 
     // Uncaught errors raised while `id` is current reach this handler (the module's loader).
+    // The handler runs in the host's domain: whatever it makes belongs to the host.
     static void setErrorHandler(DomainId id, ErrorHandler handler);
-    static void reportError(DomainId id, const std::string& message);
+    static void reportError(DomainId id, const std::string& message, const std::string& where = "");
 
     // Each runtime subsystem that keeps domain-tagged things registers one hook at start.
     static int addUnloadHook(UnloadHook hook);

@@ -6,18 +6,80 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/module/BoundaryCall.h"
+#include "runtime/module/ElfImage.h"
+#include "runtime/module/ObjectHandle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace runtime::module {
+namespace {
+
+struct PendingRelease {
+    void* handle;
+    int fd;
+};
+std::vector<PendingRelease>& pending() {
+    // Never destroyed: a module may be unloaded while statics go away at exit.
+    static auto* p = new std::vector<PendingRelease>();
+    return *p;
+}
+
+std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool writeAll(int fd, const unsigned char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Copies `length` bytes of `from` into `to` inside the kernel.
+bool copyFile(int from, int to, size_t length) {
+    off_t offset = 0;
+    while (size_t(offset) < length) {
+        ssize_t n = ::sendfile(to, from, &offset, length - size_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+    }
+    return true;
+}
+
+std::string tableProblem(const RtModuleTable* table) {
+    if (!table) return "has no class table";
+    if (table->version != RT_MODULE_TABLE_VERSION || table->structSize != sizeof(RtModuleTable))
+        return "has a class table of version " + std::to_string(table->version) + " and " +
+               std::to_string(table->structSize) + " bytes; this runtime reads version " +
+               std::to_string(RT_MODULE_TABLE_VERSION) + " with " + std::to_string(sizeof(RtModuleTable)) + " bytes";
+    return "";
+}
+
+// Rewrites the copy's file header, whose first bytes `header` holds, without its section table.
+bool dropSectionTable(int fd, std::vector<unsigned char>& header) {
+    ElfImage::dropSectionTable(header.data());
+    return ::pwrite(fd, header.data(), ElfImage::HEADER_SIZE, 0) == ssize_t(ElfImage::HEADER_SIZE);
+}
+
+void release(void* handle, int fd) {
+    if (handle) dlclose(handle);
+    if (fd >= 0) close(fd);
+}
+
+} // namespace
 
 LoadedModule::~LoadedModule() {
     if (!unloaded_) unload();
@@ -26,19 +88,23 @@ LoadedModule::~LoadedModule() {
 const RtModuleClass* LoadedModule::findClass(const std::string& name) const {
     if (!table_) return nullptr;
     for (uint32_t i = 0; i < table_->classCount; i++)
-        if (name == table_->classes[i].qualifiedName) return &table_->classes[i];
+        if (table_->classes[i].qualifiedName && name == table_->classes[i].qualifiedName) return &table_->classes[i];
     return nullptr;
+}
+
+const void* LoadedModule::statics(const std::string& name) const {
+    const RtModuleClass* c = findClass(name);
+    return c ? c->statics : nullptr;
 }
 
 display::DisplayObjectPtr LoadedModule::createInstance(const std::string& name) const {
     const RtModuleClass* c = findClass(name);
     if (!c || !c->create) return nullptr;
     Domain::Scope scope(domain_);
-    auto* holder = static_cast<display::DisplayObjectPtr*>(c->create(c->qualifiedName));
-    if (!holder) return nullptr;
-    display::DisplayObjectPtr p = std::move(*holder);
-    delete holder;
-    return p;
+    RtObjectHandle* handle = nullptr;
+    RtError error{};
+    BoundaryCall::raise(c->create(c->qualifiedName, &handle, &error), error);
+    return ObjectHandle::take(handle);
 }
 
 void LoadedModule::unload() {
@@ -49,117 +115,154 @@ void LoadedModule::unload() {
     Domain::unload(domain_);
     LoaderInfo::remove(domain_);
     info_.reset();
-    void* handle = handle_;
-    int fd = fd_;
+    pending().push_back({handle_, fd_});
     handle_ = nullptr;
     fd_ = -1;
     table_ = nullptr;
-    if (!handle) {
-        if (fd >= 0) close(fd);
-        return;
-    }
     // The module's code may be on the stack right now (it asked for its own unload): release
     // it only once the current event and its deferred frees are over.
     if (clock::Loop::exists()) {
-        clock::Loop::instance().post([handle, fd] {
-            core::Deferred::drain();
-            clock::Loop::instance().stage().forgetExpired();
-            dlclose(handle);
-            close(fd);
-        });
+        module::Domain::Scope host(HOST_DOMAIN);
+        clock::Loop::instance().post(&ModuleLoader::releasePending);
     } else {
-        core::Deferred::drain();
-        dlclose(handle);
-        close(fd);
+        ModuleLoader::releasePending();
     }
 }
 
-std::shared_ptr<LoadedModule> ModuleLoader::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read module file " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    // One read of the whole file: a module with its embedded assets is tens of megabytes.
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        error = "cannot read module file " + path + ": its size is unknown";
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read module file " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    char real[PATH_MAX];
-    std::string abs = realpath(path.c_str(), real) ? real : path;
-    return loadBytes(bytes, "file://" + abs, error);
+void ModuleLoader::releasePending() {
+    if (pending().empty()) return;
+    core::Deferred::drain();
+    // The stage's remembered objects carry reference counts in the module's code.
+    if (clock::Loop::exists()) clock::Loop::instance().stage().forgetExpired();
+    auto batch = std::move(pending());
+    pending().clear();
+    for (auto& p : batch) release(p.handle, p.fd);
 }
 
-std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned char>& bytes, const std::string& url,
-                                                      std::string& error) {
-    int fd = memfd_create("module", MFD_CLOEXEC);
-    if (fd < 0) {
-        error = std::string("memfd_create failed: ") + std::strerror(errno);
-        return nullptr;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            error = std::string("writing the module copy failed: ") + std::strerror(errno);
-            close(fd);
-            return nullptr;
-        }
-        done += size_t(n);
-    }
+size_t ModuleLoader::pendingReleases() { return pending().size(); }
+
+std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& url, size_t size, std::string& error,
+                                                     const Options& options) {
+    // The domain exists before any of the module's code runs, its static constructors included.
+    DomainId domain = Domain::create(url);
+    if (options.onError) Domain::setErrorHandler(domain, options.onError);
+    auto fail = [&](void* handle, std::string why) {
+        error = std::move(why);
+        Domain::unload(domain);
+        release(handle, fd);
+        return std::shared_ptr<LoadedModule>();
+    };
     std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    void* handle = dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = nullptr;
+    const RtModuleTable* table = nullptr;
+    {
+        Domain::Scope scope(domain);
+        handle = dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            auto entry = reinterpret_cast<RtModuleEntryFn>(dlsym(handle, RT_MODULE_ENTRY_SYMBOL));
+            table = entry ? entry() : nullptr;
+        }
+    }
     if (!handle) {
         const char* e = dlerror();
         std::string reason = e ? e : "unknown error";
         // The dynamic loader names the anonymous copy; the module's own address says more.
         if (reason.rfind(fdPath + ": ", 0) == 0) reason.erase(0, fdPath.size() + 2);
-        error = "cannot open module " + url + ": " + reason;
-        close(fd);
-        return nullptr;
+        return fail(nullptr, "cannot open module " + url + ": " + reason);
     }
-    auto entry = reinterpret_cast<RtModuleEntryFn>(dlsym(handle, RT_MODULE_ENTRY_SYMBOL));
-    const RtModuleTable* table = entry ? entry() : nullptr;
-    if (!table || table->version != RT_MODULE_TABLE_VERSION) {
-        error = "module " + url + " has no class table of version " + std::to_string(RT_MODULE_TABLE_VERSION);
-        dlclose(handle);
-        close(fd);
-        return nullptr;
-    }
+    if (std::string problem = tableProblem(table); !problem.empty())
+        return fail(handle, "module " + url + " " + problem);
+    if (table->name && *table->name) Domain::rename(domain, table->name);
+
     std::shared_ptr<LoadedModule> m(new LoadedModule());
     m->handle_ = handle;
     m->fd_ = fd;
     m->table_ = table;
-    m->domain_ = Domain::create(table->name ? table->name : url);
-    m->info_ = std::make_shared<LoaderInfo>(m->domain_, url);
-    LoaderInfo::set(m->domain_, m->info_);
+    m->domain_ = domain;
+    m->url_ = url;
+    m->info_ = std::make_shared<LoaderInfo>(domain, url);
+    LoaderInfo::set(domain, m->info_);
     // The whole file is here already.
-    m->info_->reportProgress(double(bytes.size()), double(bytes.size()));
+    m->info_->reportProgress(double(size), double(size));
     if (table->rootClass && *table->rootClass) {
-        std::string failure;
-        {
-            Domain::Scope scope(m->domain_);
-            try {
-                m->root_ = m->createInstance(table->rootClass);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        }
-        if (!failure.empty() || !m->root_) {
-            error = "module " + url + " failed to start: " + (failure.empty() ? "no root class " + std::string(table->rootClass) : failure);
-            m->unload();
-            return nullptr;
-        }
+        // The module's start is an event of its own: what it throws reaches its domain's handler.
+        Domain::Scope scope(domain);
+        core::guarded("module start", [&] { m->root_ = m->createInstance(table->rootClass); });
+        clock::Loop::endOfEvent();
+        if (!m->root_) core::Log::write("module " + url + " made no root display object");
     }
     return m;
+}
+
+std::shared_ptr<LoadedModule> ModuleLoader::loadFile(const std::string& path, std::string& error, const Options& options) {
+    int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        error = systemError("cannot read module file " + path);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read module file " + path + ": it is no regular file";
+        close(file);
+        return nullptr;
+    }
+    size_t size = size_t(st.st_size);
+    if (size > MAX_MODULE_BYTES) {
+        error = "cannot read module file " + path + ": it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes";
+        close(file);
+        return nullptr;
+    }
+    std::vector<unsigned char> header(std::min(size, ElfImage::HEADER_READ));
+    ssize_t got = header.empty() ? 0 : ::pread(file, header.data(), header.size(), 0);
+    if (got < 0) {
+        error = systemError("cannot read module file " + path);
+        close(file);
+        return nullptr;
+    }
+    size_t prefix = ElfImage::loadablePrefix(header.data(), size_t(got), size);
+    size_t length = prefix ? prefix : size;
+    int fd = memfd_create("module", MFD_CLOEXEC);
+    if (fd < 0) {
+        error = systemError("memfd_create failed");
+        close(file);
+        return nullptr;
+    }
+    bool copied = copyFile(file, fd, length);
+    close(file);
+    if (copied && prefix) copied = dropSectionTable(fd, header);
+    if (!copied) {
+        error = systemError("copying module file " + path + " failed");
+        close(fd);
+        return nullptr;
+    }
+    char real[PATH_MAX];
+    std::string abs = realpath(path.c_str(), real) ? real : path;
+    return openCopy(fd, "file://" + abs, size, error, options);
+}
+
+std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned char>& bytes, const std::string& url,
+                                                      std::string& error, const Options& options) {
+    if (bytes.size() > MAX_MODULE_BYTES) {
+        error = "module " + url + " is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes";
+        return nullptr;
+    }
+    int fd = memfd_create("module", MFD_CLOEXEC);
+    if (fd < 0) {
+        error = systemError("memfd_create failed");
+        return nullptr;
+    }
+    size_t prefix = ElfImage::loadablePrefix(bytes.data(), std::min(bytes.size(), ElfImage::HEADER_READ), bytes.size());
+    bool written = writeAll(fd, bytes.data(), prefix ? prefix : bytes.size());
+    if (written && prefix) {
+        std::vector<unsigned char> header(bytes.begin(), bytes.begin() + ElfImage::HEADER_SIZE);
+        written = dropSectionTable(fd, header);
+    }
+    if (!written) {
+        error = systemError("writing the module copy failed");
+        close(fd);
+        return nullptr;
+    }
+    return openCopy(fd, url, bytes.size(), error, options);
 }
 
 } // namespace runtime::module

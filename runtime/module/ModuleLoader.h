@@ -1,7 +1,8 @@
 #pragma once
 // Loads a module into a fresh code domain: its bytes are copied into an anonymous file and
 // opened from there, so every load is a new copy with its own statics, and what runs is
-// exactly the bytes that were read (and, for downloads, checked).
+// exactly the bytes that were read (and, for downloads, checked). Only the part of the file the
+// dynamic loader maps is copied.
 #include "runtime/display/DisplayObject.h"
 #include "runtime/module/Domain.h"
 #include "runtime/module/LoaderInfo.h"
@@ -17,19 +18,23 @@ class LoadedModule {
 public:
     ~LoadedModule();
     DomainId domain() const { return domain_; }
+    // The module's table; only while it is loaded.
     const RtModuleTable& table() const { return *table_; }
-    const std::string& url() const { return info_->url(); }
+    const std::string& url() const { return url_; }
     std::shared_ptr<LoaderInfo> loaderInfo() const { return info_; }
 
     const RtModuleClass* findClass(const std::string& qualifiedName) const;
+    // The class-level entry points of a class, or null when there is no such class or it has
+    // none.
+    const void* statics(const std::string& qualifiedName) const;
     // A new instance of a display class of the module, made inside its domain; null when the
-    // module has no such class.
+    // module has no such class. A failure inside the module is thrown as std::runtime_error.
     display::DisplayObjectPtr createInstance(const std::string& qualifiedName) const;
-    // The root display object made when the module was loaded.
+    // The root display object made when the module was loaded; null when its start failed.
     const display::DisplayObjectPtr& root() const { return root_; }
 
     // Stops everything the module started and drops its objects; the code itself is released
-    // after the current event, once nothing of it can still be running.
+    // once the current event and its deferred frees are over.
     void unload();
     bool unloaded() const { return unloaded_; }
 
@@ -44,6 +49,7 @@ private:
     // copy back instead of a new one.
     int fd_ = -1;
     const RtModuleTable* table_ = nullptr;
+    std::string url_;
     std::shared_ptr<LoaderInfo> info_;
     display::DisplayObjectPtr root_;
     bool unloaded_ = false;
@@ -51,10 +57,29 @@ private:
 
 class ModuleLoader {
 public:
+    struct Options {
+        // Uncaught errors of the module's code, its start included (set before any of it runs).
+        Domain::ErrorHandler onError;
+    };
+
     // Loads from a file; `error` says what failed. The module's address is its file:// URL.
-    static std::shared_ptr<LoadedModule> loadFile(const std::string& path, std::string& error);
+    static std::shared_ptr<LoadedModule> loadFile(const std::string& path, std::string& error,
+                                                  const Options& options = {});
     static std::shared_ptr<LoadedModule> loadBytes(const std::vector<unsigned char>& bytes, const std::string& url,
-                                                   std::string& error);
+                                                   std::string& error, const Options& options = {});
+
+    // Releases the code of modules unloaded before the current event (the loop calls this
+    // after each turn and when it is reset; nothing is ever left unreleased).
+    static void releasePending();
+    static size_t pendingReleases();
+
+    // A module file larger than this is refused.
+    static constexpr size_t MAX_MODULE_BYTES = size_t(1) << 30;
+
+private:
+    // Opens the copy in `fd` (taken over) as a module of its own domain and starts it.
+    static std::shared_ptr<LoadedModule> openCopy(int fd, const std::string& url, size_t size, std::string& error,
+                                                  const Options& options);
 };
 
 } // namespace runtime::module

@@ -25,26 +25,41 @@ std::string textOf(const nlohmann::json& object, const char* key) {
 
 } // namespace
 
+nlohmann::json ServiceSettings::readObject(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > MAX_FILE_BYTES) {
+        core::Log::write("settings: " + file.string() + " is larger than " + std::to_string(MAX_FILE_BYTES) +
+                         " bytes; it is not read");
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        // Never its content: the file may hold keys.
+        core::Log::write("settings: " + file.string() + " holds no JSON object; it is not used");
+        return nullptr;
+    }
+    return parsed;
+}
+
 std::filesystem::path ServiceSettings::defaultFile() {
     if (const char* file = std::getenv("MW_SETTINGS"); file && *file) return file;
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "settings.json";
     exe[n] = 0;
-    return std::filesystem::path(exe).parent_path() / "settings.json";
+    std::filesystem::path program(exe);
+    return program.parent_path() / (program.filename().string() + ".settings.json");
 }
 
 ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& file) {
     ServiceSettings settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return settings;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        core::Log::write("ServiceSettings: " + file.string() + " holds no JSON object; no service addresses are set");
-        return settings;
-    }
+    nlohmann::json parsed = readObject(file);
+    if (!parsed.is_object()) return settings;
     settings.analyticsUrl = textOf(parsed, "analyticsUrl");
     settings.beaconUrl = textOf(parsed, "beaconUrl");
     return settings;

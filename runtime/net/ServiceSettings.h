@@ -1,9 +1,11 @@
 #pragma once
 // The addresses of the web services this build reports to, from the build's settings file: a
-// JSON object read once at start, from $MW_SETTINGS when set, else settings.json beside the
-// program. Other keys of the file belong to the host and are left alone here. Missing file or
-// keys: no address, and nothing is sent.
+// JSON object read once at start, from $MW_SETTINGS when set, else the file named after the
+// program beside it ("host.settings.json" for the program "host"). Other keys of the file
+// belong to the host and are left alone here. Missing file or keys: no address, and nothing
+// is sent.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace runtime::net {
@@ -18,6 +20,11 @@ public:
     // object is logged (without its content) and gives empty settings too.
     static ServiceSettings fromFile(const std::filesystem::path& file);
     static std::filesystem::path defaultFile();
+    // The JSON object of a settings file; null when the file is missing, too large or holds no
+    // object (the last two logged, never with the file's content).
+    static nlohmann::json readObject(const std::filesystem::path& file);
+    // Settings files are small; a larger file is refused.
+    static constexpr size_t MAX_FILE_BYTES = 64 * 1024;
 
     // Tests: these settings until reset(), which makes the next current() read the file again.
     static void useForTests(ServiceSettings settings);

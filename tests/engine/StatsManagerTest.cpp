@@ -82,6 +82,33 @@ TEST_F(StatsManagerTest, TheVisitReachesTheAnalyticsServiceWithTheGamesIdentifie
     runtime::clock::Loop::instance().stage().removeChild(root_.get());
 }
 
+TEST_F(StatsManagerTest, UnderAHostTheHostsVisitCountsAndNeitherSidesEventsAreDropped) {
+    runtime::testing::LoopbackServer server;
+    runtime::net::AnalyticsClient::useServiceUrlForTests(server.url("/collect"));
+    auto& analytics = runtime::net::AnalyticsClient::instance();
+    // The host starts the one visit of the process, then records its own metric.
+    analytics.startVisit(6102, "0000000000000000", "hostkey", "https://desktop.pellory-games.example/");
+    analytics.customMetric("pellory.marshwell", "GamePlay");
+    // The game's own tracking, switched on, finds the visit started and adds to it.
+    runtime::clock::Loop::instance().stage().addChild(root_);
+    auto stats = make(R"(<swfTracking enabled="true" gameNumber="77" id="game-guid" apiKey="gamekey"/>)");
+    stats->startSession();
+    stats->startGame();
+    stats->customMetric("ShowScene_1", "ShowScene");
+    analytics.recordPlay();
+    analytics.flush();
+    ASSERT_TRUE(runtime::testing::turnUntil([&] { return !analytics.sending(); }));
+    ASSERT_EQ(server.count(), 1u);
+    auto body = nlohmann::json::parse(server.received()[0].body);
+    EXPECT_EQ(body["visit"]["game"], 6102);
+    EXPECT_EQ(body["visit"]["guid"], "0000000000000000");
+    EXPECT_EQ(server.received()[0].header("X-Api-Key"), "hostkey");
+    EXPECT_EQ(body["events"], nlohmann::json::array({{{"type", "visit"}}, metric("pellory.marshwell", "GamePlay"),
+                                                     {{"type", "play"}}, metric("ShowScene_1", "ShowScene"),
+                                                     {{"type", "play"}}}));
+    runtime::clock::Loop::instance().stage().removeChild(root_.get());
+}
+
 TEST_F(StatsManagerTest, RecordStatGoesWithTheFacade) {
     auto stats = make(R"(<swfTracking enabled="true"/>)");
     stats.reset();

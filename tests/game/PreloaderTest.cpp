@@ -73,7 +73,7 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
     EXPECT_FALSE(engine::StatsManager::REFERENCE->enabled());
     EXPECT_TRUE(logHasInOrder({
         "external api created",
-        "ExternalTabletAPI: created (the host link is not built yet)",
+        "gameID:pellory.marshwell game",
         "recorded event initGame \"\"",
         "assetsReady",
     }));
@@ -271,8 +271,9 @@ TEST_F(StartupFixture, RefusedStageSettingsAreLoggedAndStartUpGoesOn) {
     stage().setRefuseSettings(true);
     preloader_ = std::make_shared<Preloader>();
     stage().addChild(preloader_);
-    EXPECT_TRUE(logHasInOrder({"don't have access to stage", "assetsReady", "stage width:1024"}));
-    // No resize listener was added.
+    EXPECT_TRUE(logHasInOrder({"don't have access to stage", "assetsReady"}));
+    // No resize listener was added, so switching the fitting back on fits nothing.
+    GameState::set("allowResize", true);
     stage().resize(2048, 1200);
     EXPECT_FALSE(runtime::core::Log::contains("stage width:2048"));
 }
@@ -302,8 +303,18 @@ INSTANTIATE_TEST_SUITE_P(Addresses, HostDetectionTest,
                                            HostCase{"nohost", nullptr}),
     [](const auto& info) { return testnames::readableName(info.param.url); });
 
+TEST_F(StartupFixture, TheTabletAdapterLeavesThePlacementToTheHost) {
+    Preloader& p = start(document(apiBased()));
+    EXPECT_FALSE(GameState::get("allowResize").toBoolean());
+    stage().resize(2048, 1400);
+    EXPECT_DOUBLE_EQ(p.scaleX(), 1);
+    EXPECT_FALSE(runtime::core::Log::contains("stage width:2048"));
+}
+
 TEST_F(StartupFixture, SizeGameFitsAndCentresWhileResizeIsAllowed) {
     Preloader& p = start(document(apiBased()));
+    // Any text set by "setVar" switches the fitting back on.
+    engine::core::ActionManager::doAction("setVar,allowResize,yes");
     stage().resize(2048, 1400);
     EXPECT_DOUBLE_EQ(p.scaleX(), 2);
     EXPECT_DOUBLE_EQ(p.x(), 0);
@@ -317,6 +328,7 @@ TEST_F(StartupFixture, SizeGameFitsAndCentresWhileResizeIsAllowed) {
 TEST_F(StartupFixture, SizeGameWithASecondDesignSizePicksTheNearerRatio) {
     Preloader& p = start(document(apiBased() + "<gameSize2 nativeWidth=\"600\" nativeHeight=\"600\" menuAppend=\"sq_\"/>"));
     EXPECT_EQ(text("menuAppend"), "");
+    GameState::set("allowResize", true);
     stage().resize(700, 700);
     EXPECT_EQ(text("menuAppend"), "sq_");
     EXPECT_EQ(GameState::getNumber("nativeGameWidth"), 600);
@@ -327,6 +339,8 @@ TEST_F(StartupFixture, MissingDesignSizeIsNotFitted) {
     engine::core::DataXML::setSource("<difGame><config><skipPreloader autoSkip=\"apiBased\"/></config></difGame>");
     preloader_ = std::make_shared<Preloader>();
     stage().addChild(preloader_);
+    GameState::set("allowResize", true);
+    stage().resize(2048, 1400);
     EXPECT_TRUE(runtime::core::Log::contains("sizeGame: no design size in the configuration, the game is not fitted"));
     EXPECT_DOUBLE_EQ(preloader_->scaleX(), 1);
 }

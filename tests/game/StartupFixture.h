@@ -11,6 +11,7 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "game/Preloader.h"
+#include "gameapi/PLGameAPI.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"

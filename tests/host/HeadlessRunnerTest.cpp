@@ -1,5 +1,6 @@
-// The headless runner end to end: the real host program loads the real game module and runs
-// a script on the manual clock.
+// The headless runner end to end: the real host program starts as in its window, moves the
+// manual clock through the splash to the game's finished load, and runs a script against the
+// real game module.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -48,14 +53,12 @@ protected:
     fs::path host_, dir_;
 };
 
-TEST_F(HeadlessRunnerTest, StartsTheModuleContinuesAndDumpsItsState) {
+TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheStateIsDumped) {
     std::string err;
-    ASSERT_EQ(run("# the loading screen waits for the host in this game\n"
-                  "wait 100\n"
-                  "shot loading.png\n"
+    ASSERT_EQ(run("# the splash, the pause and the finished load are behind us here\n"
                   "state before.json\n"
-                  "action continue\n"
                   "wait 1100\n"
+                  "shot game.png\n"
                   "state after.json\n"
                   "log log.txt\n"
                   "quit\n"
@@ -65,30 +68,91 @@ TEST_F(HeadlessRunnerTest, StartsTheModuleContinuesAndDumpsItsState) {
         << err;
     auto before = nlohmann::json::parse(read("before.json"));
     auto after = nlohmann::json::parse(read("after.json"));
-    EXPECT_EQ(before["gameReady"], "false");
-    EXPECT_EQ(after["gameReady"], "true");
+    EXPECT_EQ(before["gameReady"], "true") << "no \"action continue\" is needed any more";
     EXPECT_EQ(after["gameName"], "marshwell");
+    EXPECT_EQ(after["currentMenuName"], "root") << "the main menu shows";
     EXPECT_EQ(after["nativeGameWidth"], 1024);
     EXPECT_EQ(after["clickTolerance"], "15");
-    EXPECT_EQ(after["allowResize"].is_boolean(), true);
+    EXPECT_EQ(after["allowResize"], false);
     EXPECT_EQ(after["host"], "");
     EXPECT_FALSE(after.contains("neverWrittenName"));
 
     std::string log = read("log.txt");
     size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
-           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame: the first menu is \"root\"");
+           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame: the first menu is \"root\""),
+           handshake = log.find("**dispatch internal:plGameReady");
     ASSERT_NE(init, std::string::npos);
     ASSERT_NE(ready, std::string::npos);
     ASSERT_NE(loaded, std::string::npos);
     ASSERT_NE(game, std::string::npos);
+    ASSERT_NE(handshake, std::string::npos);
     EXPECT_LT(init, ready);
     EXPECT_LT(ready, loaded);
     EXPECT_LT(loaded, game);
+    EXPECT_LT(game, handshake) << "the game starts inside the host's containerReady, before plGameReady";
 
-    std::ifstream png(dir_ / "loading.png", std::ios::binary);
+    // The testing build's host log, one line a message on standard error, in its order.
+    std::vector<std::string> hostLines;
+    std::istringstream lines(err);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("host: ", 0) == 0) hostLines.push_back(l.substr(6));
+    std::vector<std::string> expected = {"Init Container.", "Load game...", "Game Loaded successfully.",
+                                         "GameAPIEvent:plGameReady", "Game API Ready:pellory.marshwell",
+                                         "shutting down game"};
+    size_t at = 0;
+    for (const auto& l : hostLines)
+        if (at < expected.size() && l == expected[at]) at++;
+    EXPECT_EQ(at, expected.size()) << err;
+
+    std::ifstream png(dir_ / "game.png", std::ios::binary);
     char sig[8] = {};
     png.read(sig, 8);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+TEST_F(HeadlessRunnerTest, TheGamesQuitRequestEndsTheRunLikeQuit) {
+    std::string err;
+    ASSERT_EQ(run("action externalAPICall,quitGame\nstate never.json\n", err), 0) << err;
+    EXPECT_FALSE(fs::exists(dir_ / "never.json"));
+    EXPECT_NE(err.find("host: Game Quit."), std::string::npos) << err;
+    EXPECT_NE(err.find("host: shutting down game"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessRunnerTest, SigtermEndsEvenALongWaitThroughTheQuitSequence) {
+    // A wait far longer than any test runs.
+    std::ofstream(dir_ / "script.txt") << "wait 1e15\nstate never.json\n";
+    std::string cmd = "cd '" + dir_.string() + "' && { MW_LOG=1 '" + host_.string() +
+                      "' --headless --script script.txt --data-dir data 2> stderr.txt & echo $! > pid.txt; wait $!; "
+                      "echo $? > status.txt; }";
+    std::thread run([&] { std::system(cmd.c_str()); });
+    pid_t pid = 0;
+    bool started = false;
+    for (int i = 0; i < 400 && !started; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (!pid && !read("pid.txt").empty()) pid = std::stoi(read("pid.txt"));
+        started = read("stderr.txt").find("host: Game API Ready:") != std::string::npos;
+    }
+    // Once the game has started, ask the host to end (and end it anyway when it did not start).
+    if (pid) ::kill(pid, started ? SIGTERM : SIGKILL);
+    run.join();
+    ASSERT_TRUE(started) << read("stderr.txt");
+    EXPECT_EQ(read("status.txt"), "0\n");
+    std::string err = read("stderr.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "never.json"));
+    size_t shutting = err.find("host: shutting down game"), quitting = err.find("on container message:plwGameQuitting/0");
+    ASSERT_NE(shutting, std::string::npos) << err;
+    ASSERT_NE(quitting, std::string::npos) << err;
+    EXPECT_LT(shutting, quitting);
+}
+
+TEST_F(HeadlessRunnerTest, HelpPrintsEveryOptionAndExitsZero) {
+    std::string cmd = "'" + host_.string() + "' --help > '" + (dir_ / "help.txt").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string help = read("help.txt");
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--help", "DESKTOP"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
 }
 
 TEST_F(HeadlessRunnerTest, UnknownLinesAndBadArgumentsStopTheRunWithTheLineNumber) {
@@ -114,6 +178,9 @@ TEST_F(HeadlessRunnerTest, AnActionErrorEndsThatActionOnlyAndTheRunGoesOn) {
     auto s = nlohmann::json::parse(read("s.json"));
     EXPECT_EQ(s["ok"], "1");
     EXPECT_NE(read("log.txt").find("Uncaught error in action"), std::string::npos);
+    // It is the module's error: the host's log has it with the module-error tag.
+    EXPECT_NE(err.find("host error: [GAME MODULE ERROR] id=0,error="), std::string::npos) << err;
+    EXPECT_NE(err.find("host error: --->stack:"), std::string::npos) << err;
 }
 
 TEST_F(HeadlessRunnerTest, WhatAnActionStartsEndsWithTheModuleWhenTheScriptEndsAtOnce) {

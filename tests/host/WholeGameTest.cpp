@@ -59,8 +59,9 @@ protected:
     }
     nlohmann::json state(const std::string& name) { return nlohmann::json::parse(read(dir_ / name)); }
 
-    // The loading screen waits for the host; the fade-in of the game follows.
-    static std::string handOver() { return "action continue\nwait 1100\n"; }
+    // The host's handshake has ended the loading screen before the script's first line; the
+    // game's fade-in follows.
+    static std::string handOver() { return "wait 1100\n"; }
 
     fs::path host_, generated_, artifacts_, dir_;
 };

@@ -2,8 +2,8 @@
 // commands it hands to the stage. Input comes from xdotool, pictures from a screenshot.
 #include "host/ui/StageWindow.h"
 
-#include "Command.h"
-#include "XvfbServer.h"
+#include "RunCommand.h"
+#include "TestDisplay.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <gdk/gdkx.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -44,16 +45,8 @@ constexpr Pixel RED{255, 0, 0}, WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
 class StageWindowTest : public ::testing::Test {
 protected:
-    // One server and one GTK for the whole program: GTK opens its display once. The server
-    // stops when the program ends (GTK's own display close warns about its internals).
-    static void SetUpTestSuite() {
-        if (server_ || !test::XvfbServer::installed()) return;
-        static std::unique_ptr<test::XvfbServer> server;
-        server = std::make_unique<test::XvfbServer>(1280, 800);
-        server_ = server.get();
-        setenv("DISPLAY", server_->display().c_str(), 1);
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK cannot open " << server_->display();
-    }
+    // One server and one GTK for the whole program: GTK opens its display once.
+    static void SetUpTestSuite() { server_ = test::TestDisplay::get(); }
 
     void SetUp() override {
         if (!server_) GTEST_SKIP() << "Xvfb is not installed";
@@ -268,11 +261,12 @@ TEST_F(StageWindowTest, ScaledStageIsLetterboxedAndPointerMapsBack) {
     EXPECT_DOUBLE_EQ(downAt_.y, 130);
 }
 
-TEST_F(StageWindowTest, FocusChangesReachStageOncePerChange) {
+TEST_F(StageWindowTest, FocusChangesOfTheWholeApplicationReachStageOncePerChange) {
     // Taking the focus from the pointer's window to an explicit one is out-then-in for X.
     gtk_window_present(window_->window());
     ASSERT_TRUE(waitFor([&] { return activations_.size() == 1; })) << "no activate";
 
+    // A second window of the application taking the focus keeps the application active.
     GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(other), 100, 100);
     g_signal_connect(other, "map-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer) {
@@ -281,13 +275,21 @@ TEST_F(StageWindowTest, FocusChangesReachStageOncePerChange) {
                      }),
                      nullptr);
     gtk_widget_show_all(other);
-    EXPECT_TRUE(waitFor([&] { return activations_.size() == 2; })) << "no deactivate";
-    gtk_window_present(window_->window());
-    EXPECT_TRUE(waitFor([&] { return activations_.size() == 3; })) << "no activate after deactivate";
-    // A few more frames for any late duplicate.
+    ASSERT_TRUE(waitFor([&] { return gtk_window_is_active(GTK_WINDOW(other)); })) << "the focus did not move";
     uint64_t frames = Loop::instance().frameCount();
     waitFor([&] { return Loop::instance().frameCount() >= frames + 3; });
+    EXPECT_EQ(activations_.size(), 1u) << "a window of the application took the focus, yet the stage heard of it";
+
+    // The focus leaving every window of the application: one deactivation; back: one activation.
+    xdotool({"windowfocus", str(int(gdk_x11_window_get_xid(gdk_get_default_root_window())))});
+    EXPECT_TRUE(waitFor([&] { return activations_.size() == 2; })) << "no deactivate";
+    xdotool({"windowfocus", str(int(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window_->window())))))});
+    EXPECT_TRUE(waitFor([&] { return activations_.size() == 3; })) << "no activate after deactivate";
+    // A few more frames for any late duplicate.
+    frames = Loop::instance().frameCount();
+    waitFor([&] { return Loop::instance().frameCount() >= frames + 3; });
     gtk_widget_destroy(other);
+    pump();
 
     EXPECT_EQ(activations_, (std::vector<bool>{true, false, true}));
 }

@@ -1,10 +1,12 @@
-// Loading modules: every load a copy of its own, the root made in the module's domain, the
-// module's address, refusal of files that are no module, and unloading that stops all the
-// module started.
+// Loading modules: every load a copy of its own opened inside its own domain, the root made
+// there, the module's address, refusal of files that are no module or whose table does not
+// fit, the start's errors reaching the domain's handler, and unloading that stops all the
+// module started and releases its copy.
 #include "tests/runtime/RuntimeFixture.h"
 
 #include "runtime/core/Guard.h"
 #include "runtime/events/MouseEvent.h"
+#include "runtime/module/ElfImage.h"
 #include "runtime/module/ModuleLoader.h"
 #include "tests/runtime/fixtures/module/TestModuleApi.h"
 
@@ -12,6 +14,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 using namespace runtime;
 using module::LoadedModule;
@@ -37,6 +42,17 @@ protected:
         m->unload();
         m.reset();
         loop().advance(0);
+    }
+    // Module copies still open (their anonymous files, one per loaded or unreleased module).
+    static size_t openCopies() {
+        size_t n = 0;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code ec2;
+            auto target = std::filesystem::read_symlink(e.path(), ec2).string();
+            n += target.find("/memfd:module") == 0;
+        }
+        return n;
     }
     static std::string absolute(const std::string& path) {
         char buf[PATH_MAX];
@@ -65,6 +81,9 @@ TEST_F(ModuleLoaderTest, RootIsMadeInTheModulesDomainAndKnowsItsAddress) {
     auto m = load();
     ASSERT_TRUE(m);
     EXPECT_NE(m->domain(), module::HOST_DOMAIN);
+    // Even the module's static constructors ran in its own domain; named by its table after.
+    EXPECT_EQ(statics(*m).openingDomain(), m->domain());
+    EXPECT_EQ(module::Domain::name(m->domain()), "test module");
     EXPECT_EQ(statics(*m).constructionDomain(), m->domain());
     ASSERT_TRUE(m->root());
     EXPECT_EQ(m->root()->domain(), m->domain());
@@ -80,12 +99,15 @@ TEST_F(ModuleLoaderTest, RootIsMadeInTheModulesDomainAndKnowsItsAddress) {
     unload(m);
 }
 
-TEST_F(ModuleLoaderTest, UnloadStopsListenersAndTimersAndTakesTheRootOffTheStage) {
+TEST_F(ModuleLoaderTest, UnloadStopsEverythingAndTakesAllTheModuleMadeOffTheStage) {
     TestModuleProbe probe{};
     auto m = load();
     ASSERT_TRUE(m);
     statics(*m).setProbe(&probe);
+    auto hostBox = box("host box", 0, 0, 10, 10);
+    stage().addChild(hostBox);
     stage().addChild(m->root());
+    ASSERT_TRUE(stage().getChildByName("module badge"));
     stage().mouseMove(50, 50); // the root is under the pointer
     stage().setFocus(m->root());
     loop().advance(250);
@@ -95,10 +117,17 @@ TEST_F(ModuleLoaderTest, UnloadStopsListenersAndTimersAndTakesTheRootOffTheStage
     EXPECT_EQ(probe.keys, 1);
     EXPECT_TRUE(stage().hasEventListener(events::KeyboardEvent::KEY_DOWN));
 
+    {
+        // Work the module posts for later is the module's too.
+        module::Domain::Scope scope(m->domain());
+        statics(*m).postWork();
+    }
     std::weak_ptr<display::DisplayObject> root = m->root();
     m->unload();
     EXPECT_TRUE(m->unloaded());
-    EXPECT_EQ(stage().numChildren(), 0u);
+    // The root and the badge it put on the stage are gone; the host's own box stays.
+    ASSERT_EQ(stage().numChildren(), 1u);
+    EXPECT_EQ(stage().getChildAt(0), hostBox);
     if (auto r = root.lock()) {
         EXPECT_EQ(r->stage(), nullptr);
     }
@@ -115,6 +144,7 @@ TEST_F(ModuleLoaderTest, UnloadStopsListenersAndTimersAndTakesTheRootOffTheStage
     // reach into the released code.
     TestModuleProbe before = probe;
     loop().advance(1000);
+    EXPECT_EQ(probe.posted, 0);
     EXPECT_EQ(probe.timerTicks, before.timerTicks);
     EXPECT_EQ(probe.frames, before.frames);
     stage().keyDown(events::Keyboard::SPACE, ' ');
@@ -123,6 +153,25 @@ TEST_F(ModuleLoaderTest, UnloadStopsListenersAndTimersAndTakesTheRootOffTheStage
     stage().mouseDown(600, 400);
     stage().mouseUp(600, 400);
     stage().render();
+}
+
+TEST_F(ModuleLoaderTest, RootKeptByAModuleStaticLeavesTheStageNothingOfItsOwnAfterRelease) {
+    auto m = load();
+    ASSERT_TRUE(m);
+    stage().addChild(m->root());
+    stage().mouseMove(50, 50);
+    stage().setFocus(m->root());
+    m->root()->setX(5); // queued for repainting
+    statics(*m).keepLastRoot();
+    m->unload();
+    m.reset();
+    // The root dies with the module's code: nothing of the stage may point at it then.
+    loop().advance(0);
+    EXPECT_EQ(ModuleLoader::pendingReleases(), 0u);
+    stage().mouseMove(60, 60);
+    stage().keyDown(events::Keyboard::SPACE, ' ');
+    stage().render();
+    clock::Loop::reset();
 }
 
 TEST_F(ModuleLoaderTest, UnloadInsideTheModulesOwnEventIsSafe) {
@@ -147,7 +196,11 @@ TEST_F(ModuleLoaderTest, ErrorInTheModuleReachesItsDomainsHandler) {
     auto m = load();
     ASSERT_TRUE(m);
     std::vector<std::string> errors;
-    module::Domain::setErrorHandler(m->domain(), [&](const std::string& msg) { errors.push_back(msg); });
+    module::Domain::setErrorHandler(m->domain(), [&](const std::string& msg, const std::string& where) {
+        errors.push_back(msg + " (" + where + ")");
+        // The handler runs as the host's.
+        EXPECT_EQ(module::Domain::current(), module::HOST_DOMAIN);
+    });
     {
         module::Domain::Scope scope(m->domain());
         m->root()->addEventListener("fail", [](events::Event&) { throw std::runtime_error("module broke"); });
@@ -164,7 +217,7 @@ TEST_F(ModuleLoaderTest, ErrorInTheModuleReachesItsDomainsHandler) {
         loop().schedule(10, [] { throw std::runtime_error("module timer broke"); });
     }
     loop().advance(10);
-    EXPECT_THAT(errors, ::testing::ElementsAre("module broke", "module timer broke"));
+    EXPECT_THAT(errors, ::testing::ElementsAre("module broke (test)", "module timer broke (timer)"));
     EXPECT_TRUE(core::Log::contains("Uncaught error in test: host broke"));
     unload(m);
 }
@@ -193,12 +246,73 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"missing file", "/nonexistent/module.so", {"cannot read module file /nonexistent/module.so"}},
         BadFile{"text file", MW_TEST_FIXTURES "/module/not-a-module.so",
                 {"cannot open module file://", "/module/not-a-module.so: file too short"}},
-        BadFile{"library without a table", MW_NOT_A_MODULE, {"has no class table of version 1", "file://"}}),
+        BadFile{"library without a table", MW_NOT_A_MODULE, {"has no class table", "file://"}},
+        BadFile{"table of another version", MW_TEST_MODULE_V1,
+                {"has a class table of version 1 and", "this runtime reads version 2 with"}},
+        BadFile{"table of another size", MW_TEST_MODULE_SHORT,
+                {"has a class table of version 2 and", "bytes; this runtime reads version 2 with"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& ch : n)
             if (ch == ' ') ch = '_';
         return n;
     });
+
+TEST_F(ModuleLoaderTest, RefusedModuleLeavesNoDomainAndNoCopyBehind) {
+    size_t copies = openCopies();
+    std::string error;
+    EXPECT_FALSE(ModuleLoader::loadFile(MW_TEST_MODULE_V1, error));
+    EXPECT_EQ(openCopies(), copies);
+}
+
+TEST_F(ModuleLoaderTest, StartThatFailsReachesTheDomainsHandlerAndTheModuleStaysLoaded) {
+    std::vector<std::string> errors;
+    ModuleLoader::Options options;
+    options.onError = [&](const std::string& msg, const std::string& where) { errors.push_back(where + ": " + msg); };
+    std::string error;
+    auto m = ModuleLoader::loadFile(MW_TEST_MODULE_FAILING, error, options);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->root(), nullptr);
+    EXPECT_THAT(errors, ::testing::ElementsAre("module start: the root broke"));
+    EXPECT_TRUE(m->findClass("TestRoot"));
+    unload(m);
+}
+
+TEST_F(ModuleLoaderTest, OnlyTheLoadedPartOfTheFileIsCopied) {
+    std::ifstream in(MW_TEST_MODULE, std::ios::binary | std::ios::ate);
+    size_t size = size_t(in.tellg());
+    in.seekg(0);
+    std::vector<unsigned char> bytes(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    size_t prefix = module::ElfImage::loadablePrefix(bytes.data(), bytes.size(), bytes.size());
+    // The fixture carries debug information and section tables past its loaded segments.
+    EXPECT_GT(prefix, 0u);
+    EXPECT_LT(prefix, size);
+    // Bytes that are no ELF object, or whose program headers point past the file, are left whole.
+    EXPECT_EQ(module::ElfImage::loadablePrefix(bytes.data(), 16, bytes.size()), 0u);
+    std::vector<unsigned char> text(100, 'x');
+    EXPECT_EQ(module::ElfImage::loadablePrefix(text.data(), text.size(), text.size()), 0u);
+    EXPECT_EQ(module::ElfImage::loadablePrefix(bytes.data(), bytes.size(), prefix - 1), 0u);
+    // The cut copy still loads, from bytes as a download would.
+    std::string error;
+    auto m = ModuleLoader::loadBytes(bytes, "https://modules.example/test.so", error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(statics(*m).instances(), 1);
+    unload(m);
+}
+
+TEST_F(ModuleLoaderTest, CodeOfAnUnloadedModuleIsReleasedEvenWhenTheLoopIsResetFirst) {
+    size_t copies = openCopies();
+    auto m = load();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(openCopies(), copies + 1);
+    m->unload();
+    m.reset();
+    EXPECT_EQ(ModuleLoader::pendingReleases(), 1u);
+    // No turn ran: the release still happens when the loop goes.
+    clock::Loop::reset();
+    EXPECT_EQ(ModuleLoader::pendingReleases(), 0u);
+    EXPECT_EQ(openCopies(), copies);
+}
 
 } // namespace

@@ -7,5 +7,7 @@ namespace host::ui::test {
 
 // The exit status, or -1 when the program could not be started or did not exit normally.
 int runCommand(const std::vector<std::string>& argv);
+// What the program wrote to its standard output; empty when it could not run.
+std::string commandOutput(const std::vector<std::string>& argv);
 
 } // namespace host::ui::test

@@ -1,0 +1,22 @@
+#pragma once
+// The host's log: one message with a level (0 information, any other an error). It is not the
+// game module's trace. The testing build writes it to standard error, one line a message;
+// store builds write nothing.
+#include <functional>
+#include <string>
+
+namespace host::gamewrapper {
+
+using LogFunction = std::function<void(const std::string& message, int level)>;
+
+class HostLog {
+public:
+    // Writes each message as one line on standard error; line breaks inside it are shown as \n.
+    static void toStandardError(const std::string& message, int level);
+    // Writes nothing.
+    static void nowhere(const std::string& message, int level);
+    // The one line a message becomes.
+    static std::string line(const std::string& message, int level);
+};
+
+} // namespace host::gamewrapper

@@ -1,0 +1,45 @@
+#include "host/ui/HeadlessRun.h"
+
+#include "host/gamewrapper/HostLog.h"
+#include "host/gamewrapper/Main.h"
+#include "runtime/clock/Loop.h"
+#include "runtime/headless/ScriptRunner.h"
+
+namespace host::ui {
+
+using gamewrapper::Main;
+using runtime::clock::Loop;
+
+int HeadlessRun::run(std::istream& script, std::string& error, const std::string& gameFile) {
+    bool exitRequested = false;
+    gamewrapper::AppShell shell;
+    shell.logSink = &gamewrapper::HostLog::toStandardError;
+    shell.exit = [&exitRequested] { exitRequested = true; };
+    Main::main(shell, gameFile);
+    auto& loop = Loop::instance();
+    auto& wrapper = Main::appController()->gameWrapper();
+    auto stopping = [&] { return exitRequested || stopSignal_ != 0; };
+    // Through the splash and the pause to the game's finished load (or its failure).
+    auto started = [&] {
+        auto loader = wrapper.gameLoader();
+        return wrapper.hasApiProxy() || (loader && !loader->loading() && !loader->module());
+    };
+    while (!started() && !stopping() && loop.now() < START_LIMIT_MS) loop.nextFrame();
+
+    runtime::headless::ScriptRunner::Target target;
+    target.module = [&wrapper] {
+        auto loader = wrapper.gameLoader();
+        return loader ? loader->module() : nullptr;
+    };
+    target.stopRequested = stopping;
+    runtime::headless::ScriptRunner runner(target);
+    int rc = runner.run(script, error);
+
+    // The quit sequence, whatever ended the run (after the game's own request it has run already).
+    Main::appController()->quitGame();
+    Main::reset();
+    loop.advance(0);
+    return rc;
+}
+
+} // namespace host::ui

@@ -1,0 +1,79 @@
+#include "runtime/module/Loader.h"
+
+#include "runtime/core/Guard.h"
+#include "runtime/core/Log.h"
+#include "runtime/events/Event.h"
+
+namespace runtime::module {
+
+Loader::~Loader() {
+    cancelPending();
+    if (module_) module_->unload();
+}
+
+void Loader::cancelPending() {
+    if (!clock::Loop::exists()) return;
+    auto& loop = clock::Loop::instance();
+    if (task_) loop.cancel(task_);
+    if (completeTask_) loop.cancel(completeTask_);
+    task_ = completeTask_ = 0;
+    completion_.stop();
+}
+
+void Loader::unloadAndStop() {
+    cancelPending();
+    if (!module_) return;
+    auto m = std::move(module_);
+    module_.reset();
+    m->unload();
+}
+
+void Loader::load(const std::string& address) {
+    unloadAndStop();
+    std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
+    std::weak_ptr<events::EventDispatcher> self = weak_from_this();
+    // The loader's own work belongs to the host, whichever code asked for the load.
+    Domain::Scope host(HOST_DOMAIN);
+    auto& loop = clock::Loop::instance();
+    task_ = loop.schedule(loop.now(), [this, self, path] {
+        if (self.expired()) return;
+        task_ = 0;
+        start(path);
+    });
+}
+
+void Loader::start(const std::string& path) {
+    std::weak_ptr<events::EventDispatcher> self = weak_from_this();
+    ModuleLoader::Options options;
+    options.onError = [this, self](const std::string& message, const std::string& where) {
+        if (!self.expired() && onError_) onError_(message, where);
+    };
+    std::string error;
+    module_ = ModuleLoader::loadFile(path, error, options);
+    if (!module_) {
+        events::ErrorEvent e(events::Event::IO_ERROR, error);
+        dispatchEvent(e);
+        return;
+    }
+    if (auto root = module_->root()) {
+        // The root's arrival runs the module's start steps: an event of the module's own.
+        Domain::Scope scope(module_->domain());
+        core::guarded("module start", [&] { addChild(root); });
+        clock::Loop::endOfEvent();
+    }
+    if (!module_) return; // unloaded by the start itself
+    // "complete" once the module has run its first frame.
+    completion_.start(1000, [this, self] {
+        if (self.expired()) return;
+        completion_.stop();
+        auto& loop = clock::Loop::instance();
+        completeTask_ = loop.schedule(loop.now(), [this, self] {
+            if (self.expired()) return;
+            completeTask_ = 0;
+            events::Event e(events::Event::COMPLETE);
+            dispatchEvent(e);
+        });
+    });
+}
+
+} // namespace runtime::module

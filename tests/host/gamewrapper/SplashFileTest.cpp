@@ -1,0 +1,98 @@
+// The splash file: what the build writes reads back, the shipped splash is a few frames of its
+// declared size and rate, and files that are not what they claim are refused with the reason.
+#include "host/gamewrapper/SplashFile.h"
+#include "runtime/storage/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace host::gamewrapper::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SplashFileTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A valid file's bytes, then changed by `edit`.
+    std::string written(const SplashFile& f) {
+        std::string error;
+        EXPECT_TRUE(f.write(path("ok.dat"), error)) << error;
+        std::ifstream in(path("ok.dat"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string readError(const std::string& bytes) {
+        std::ofstream(path("bad.dat"), std::ios::binary) << bytes;
+        SplashFile f;
+        std::string error;
+        EXPECT_FALSE(SplashFile::read(path("bad.dat"), f, error));
+        return error;
+    }
+    static void putU32(std::string& bytes, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) bytes[at + i] = char(v >> (8 * i) & 0xFF);
+    }
+
+    runtime::testing::TempFolder dir_;
+};
+
+TEST_F(SplashFileTest, WhatIsWrittenReadsBackAndTheShippedSplashIsAFewFrames) {
+    SplashFile f;
+    f.width = 3;
+    f.height = 2;
+    f.frameRate = 12.5;
+    f.frames = {"first", "second"};
+    std::string error;
+    ASSERT_TRUE(f.write(path("a.dat"), error)) << error;
+    SplashFile back;
+    ASSERT_TRUE(SplashFile::read(path("a.dat"), back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_DOUBLE_EQ(back.frameRate, 12.5);
+    EXPECT_EQ(back.frames, f.frames);
+
+    SplashFile shipped;
+    ASSERT_TRUE(SplashFile::read(std::string(MW_OUT_DIR) + "/plSplashAnim.dat", shipped, error)) << error;
+    EXPECT_EQ(shipped.width, 480);
+    EXPECT_EQ(shipped.height, 200);
+    EXPECT_GT(shipped.frames.size(), 1u);
+    EXPECT_GT(shipped.frameRate, 0);
+}
+
+TEST_F(SplashFileTest, FilesThatAreNotWhatTheyClaimAreRefusedWithTheReason) {
+    SplashFile f;
+    f.width = 4;
+    f.height = 4;
+    f.frameRate = 10;
+    f.frames = {"abcd"};
+    const std::string good = written(f);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string version = good, huge = good, many = good, rate = good, memory = good;
+    putU32(version, 8, 2);
+    putU32(huge, 12, 5000);
+    putU32(many, 24, 1000);
+    putU32(rate, 20, 0);
+    putU32(memory, 12, 4096);
+    putU32(memory, 16, 4096);
+    putU32(memory, 24, 3);
+    for (const Case& c : {Case{"empty", "", "wrong signature"}, Case{"other file", "PNG....", "wrong signature"},
+                          Case{"version", version, "version 2 is not read here"},
+                          Case{"size", huge, "its size 5000x4 is out of range"},
+                          Case{"frames", many, "1000 frames is out of range"}, Case{"rate", rate, "frame rate is out of range"},
+                          Case{"memory", memory, "would take too much memory"},
+                          Case{"cut", good.substr(0, good.size() - 2), "frame 0 is cut short"},
+                          Case{"header cut", good.substr(0, 20), "it is cut short"},
+                          Case{"trailing", good + "x", "it goes on after its last frame"}})
+        EXPECT_THAT(readError(c.bytes), HasSubstr(c.reason)) << c.what;
+    SplashFile none;
+    std::string error;
+    EXPECT_FALSE(SplashFile::read(path("missing.dat"), none, error));
+    EXPECT_THAT(error, HasSubstr("cannot read"));
+}
+
+} // namespace
+} // namespace host::gamewrapper::test

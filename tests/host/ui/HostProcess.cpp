@@ -1,0 +1,104 @@
+#include "HostProcess.h"
+
+#include "RunCommand.h"
+
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace host::ui::test {
+
+void pumpFor(int ms) {
+    gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+    while (g_get_monotonic_time() < end) {
+        while (g_main_context_iteration(nullptr, FALSE)) {}
+        g_usleep(5000);
+    }
+}
+
+HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment, std::filesystem::path errorFile)
+    : errorFile_(std::move(errorFile)) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    for (const auto& e : environment) env.push_back(e);
+    std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, program.c_str(), &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+}
+
+HostProcess::~HostProcess() {
+    if (pid_ > 0 && !ended()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string HostProcess::errors() const {
+    std::ifstream in(errorFile_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t HostProcess::count(const std::string& line) const {
+    std::istringstream in(errors());
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);) n += l == line;
+    return n;
+}
+
+bool HostProcess::ended() {
+    if (status_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_.has_value();
+}
+
+bool HostProcess::waitFor(const std::string& text, int timeoutMs) {
+    gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+    while (g_get_monotonic_time() < end) {
+        if (errors().find(text) != std::string::npos) return true;
+        if (ended()) return errors().find(text) != std::string::npos;
+        pumpFor(20);
+    }
+    return false;
+}
+
+unsigned long HostProcess::window(const std::string& title, int timeoutMs) {
+    gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+    while (g_get_monotonic_time() < end && !ended()) {
+        std::string out = commandOutput({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name", title});
+        if (!out.empty()) return std::stoul(out);
+        pumpFor(50);
+    }
+    return 0;
+}
+
+void HostProcess::signal(int sig) const {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
+std::optional<int> HostProcess::waitForExit(int timeoutMs) {
+    gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
+    while (!ended() && g_get_monotonic_time() < end) pumpFor(20);
+    return status_;
+}
+
+} // namespace host::ui::test

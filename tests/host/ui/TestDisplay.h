@@ -1,0 +1,14 @@
+#pragma once
+// The one private X server of the window tests, started on first use, with GTK opened on it
+// (GTK opens its display once per process). It stops when the program ends.
+#include "XvfbServer.h"
+
+namespace host::ui::test {
+
+class TestDisplay {
+public:
+    // The server, or null when Xvfb is not installed; fails the test when GTK cannot open it.
+    static XvfbServer* get();
+};
+
+} // namespace host::ui::test
