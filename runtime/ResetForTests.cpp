@@ -7,6 +7,7 @@
 #include "runtime/filters/FilteredRenderer.h"
 #include "runtime/module/Domain.h"
 #include "runtime/module/LoaderInfo.h"
+#include "runtime/module/ModuleFetch.h"
 #include "runtime/net/AnalyticsClient.h"
 #include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/ServiceSettings.h"
@@ -30,6 +31,7 @@ void resetForTests() {
     core::Deferred::drain();
     module::Domain::reset();
     module::LoaderInfo::reset();
+    module::ModuleFetch::reset();
     net::ServiceSettings::reset();
     net::UrlOpener::reset();
     storage::RecordFolder::reset();

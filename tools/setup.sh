@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libfreetype-dev
   libpugixml-dev libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libcpp-httplib-dev libsndfile1-dev libzstd-dev
+  ca-certificates openssl
   xvfb xauth xdotool imagemagick xdg-utils
   fonts-dejavu-core fonts-liberation2
 )

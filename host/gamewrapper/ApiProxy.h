@@ -1,10 +1,7 @@
 #pragma once
 // The host's hold on the game's interface class: it hands the class the host's callback (which
-// runs the handshake), passes notifications on and disposes the class. Every call into the
-// module runs in the module's code domain; the callback switches back to the host's domain for
-// the host's own work, so that what the host makes then does not die with the module. A
-// failure inside the module is the module's uncaught error: it goes to its domain's handler and
-// the host goes on; a failure of the host's callback is handed back to the game as its error.
+// runs the handshake), passes notifications on and disposes the class. Calls in both
+// directions cross as ModuleBoundary says: into the module's domain, and back into the host's.
 #include "gameapi/PLGameProtocol.h"
 #include "runtime/module/Domain.h"
 #include "runtime/module/ModuleValue.h"
@@ -37,14 +34,10 @@ public:
 private:
     static int32_t onCallback(void* context, const char* command, const char* gameId, const RtValue* args,
                               uint32_t count, RtError* error);
-    // Runs one entry point inside the module's domain; its failure goes to the domain's handler.
-    template <class F>
-    void callModule(const char* entryPoint, F&& call);
-
     const PLGameApiEntryPoints* apiClass_;
     runtime::module::DomainId domain_;
     Callback apiCallback_;
-    uint64_t id_;
+    void* context_;
 };
 
 } // namespace host::gamewrapper

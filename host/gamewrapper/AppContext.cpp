@@ -12,6 +12,7 @@ AppContext AppContext::withData(PlatformType platform, const BuildSettings& sett
     c.platform = platform;
     c.moreGamesURL = settings.moreGamesURL;
     c.inGameAdURL = settings.inGameAdURL;
+    c.inGameAdPublicKey = settings.inGameAdPublicKey;
     c.localAdURL = settings.localAdURL;
     c.directLinks = settings.directLinks;
     return c;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings of one store build: which store it is, how it opens links, whether it is the
-// testing build, and its addresses and direct links (data of the build, from its settings
-// file).
+// testing build, and its addresses, direct links and the remote advertisement's key (data of
+// the build, from its settings file).
 #include "host/gamewrapper/BuildSettings.h"
 #include "host/gamewrapper/DirectLink.h"
 #include "host/gamewrapper/PlatformType.h"
@@ -22,6 +22,9 @@ public:
     bool testing = false;
     std::string moreGamesURL;
     std::string inGameAdURL;
+    // The key the remote advertisement module must be signed with (base64 of an Ed25519 public
+    // key); empty: no remote advertisement runs.
+    std::string inGameAdPublicKey;
     std::string localAdURL;
     std::vector<DirectLink> directLinks;
 

@@ -38,6 +38,7 @@ BuildSettings BuildSettings::fromFile(const std::filesystem::path& file) {
     if (!root.is_object()) return s;
     s.moreGamesURL = textOf(root, "moreGamesURL", file);
     s.inGameAdURL = textOf(root, "inGameAdURL", file);
+    s.inGameAdPublicKey = textOf(root, "inGameAdPublicKey", file);
     s.amazonStoreURL = textOf(root, "amazonStoreURL", file);
     s.nookDetailsURL = textOf(root, "nookDetailsURL", file);
     std::string localAd = textOf(root, "localAdURL", file);

@@ -1,9 +1,9 @@
 #pragma once
 // The data of one store build, from the build's settings file (the file the runtime's service
 // settings come from: named after the program, beside it): the addresses of the more-games
-// page and of the advertisement modules, the direct links to other apps, the stores' own
-// addresses, and the analytics account. Nothing of it is built into the program, and the
-// analytics key is never written to a log.
+// page and of the advertisement modules, the remote advertisement's signing key, the direct
+// links to other apps, the stores' own addresses, and the analytics account. Nothing of it is
+// built into the program, and the analytics key is never written to a log.
 #include "host/gamewrapper/DirectLink.h"
 
 #include <filesystem>
@@ -23,6 +23,9 @@ public:
 
     std::string moreGamesURL;
     std::string inGameAdURL;
+    // The public key (base64 of an Ed25519 key) the remote advertisement module must be signed
+    // with, "inGameAdPublicKey"; empty: no remote advertisement runs, the packaged one shows.
+    std::string inGameAdPublicKey;
     // The packaged advertisement module beside the program, as a file:// address.
     std::string localAdURL;
     std::vector<DirectLink> directLinks;

@@ -1,5 +1,6 @@
 #include "host/gamewrapper/GameWrapper.h"
 
+#include "host/gamewrapper/CommandArguments.h"
 #include "host/gamewrapper/GamePlacement.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Guard.h"
@@ -13,44 +14,8 @@
 namespace host::gamewrapper {
 
 using runtime::events::Event;
-using runtime::module::ModuleValue;
 
 namespace {
-
-// An argument taken as integer: a number cut toward zero and wrapped into 32 bits; anything
-// else (NaN, the infinities, an absent argument, a text) is 0.
-int32_t asInteger(const ApiProxy::Arguments& args, size_t i) {
-    if (i >= args.size() || !args[i].isNumber() || !std::isfinite(args[i].number())) return 0;
-    double m = std::fmod(std::trunc(args[i].number()), 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    return m >= 2147483648.0 ? int32_t(m - 4294967296.0) : int32_t(m);
-}
-
-// An argument taken as Boolean: false when absent, false, 0, NaN or the empty text.
-bool asBoolean(const ApiProxy::Arguments& args, size_t i) {
-    if (i >= args.size()) return false;
-    const ModuleValue& v = args[i];
-    switch (v.kind()) {
-    case ModuleValue::Kind::Boolean: return v.boolean();
-    case ModuleValue::Kind::Number: return v.number() != 0 && !std::isnan(v.number());
-    case ModuleValue::Kind::Text: return !v.text().empty();
-    case ModuleValue::Kind::Absent: break;
-    }
-    return false;
-}
-
-// An argument taken as text; an absent one reads "undefined", as the game's own would.
-std::string asText(const ApiProxy::Arguments& args, size_t i) {
-    if (i >= args.size()) return "undefined";
-    const ModuleValue& v = args[i];
-    switch (v.kind()) {
-    case ModuleValue::Kind::Text: return v.text();
-    case ModuleValue::Kind::Boolean: return v.boolean() ? "true" : "false";
-    case ModuleValue::Kind::Number: return v.describe();
-    case ModuleValue::Kind::Absent: break;
-    }
-    return "undefined";
-}
 
 // The nearest integer, a half going toward positive infinity.
 int32_t roundHalfUp(double v) { return std::isfinite(v) ? int32_t(std::floor(v + 0.5)) : 0; }
@@ -74,11 +39,7 @@ std::string GameWrapper::besideApplication(const std::string& file) {
     return path.substr(0, path.rfind('/') + 1) + file;
 }
 
-ParsedURL GameWrapper::parseURL(const std::string& text) {
-    size_t at = text.find("://");
-    if (at == std::string::npos) return {std::nullopt, text};
-    return {text.substr(0, at), text.substr(at + 3)};
-}
+ParsedURL GameWrapper::parseURL(const std::string& text) { return ParsedURL::parse(text); }
 
 // ---- splash ----
 
@@ -156,20 +117,14 @@ void GameWrapper::loadAndShowGame(const std::string& address) {
     } else {
         gameLoader_->setPosition(place.x, place.y);
     }
-    std::weak_ptr<int> alive = alive_;
-    loadedListener_ = gameLoader_->addEventListener(Event::COMPLETE, [this, alive](Event&) {
-        if (!alive.expired()) onGameLoaded();
-    });
-    loadErrorListener_ = gameLoader_->addEventListener(Event::IO_ERROR, [this, alive](Event& e) {
-        if (!alive.expired()) onGameLoadError(static_cast<runtime::events::ErrorEvent&>(e).text);
-    });
+    // The module's uncaught errors are heard from the start of its load on.
+    loaderListeners_.listen(*gameLoader_, alive_,
+                            {[this] { onGameLoaded(); }, [this](const std::string& error) { onGameLoadError(error); },
+                             [this](const std::string& message, const std::string& where) { onGameError(message, where); }});
     gameLoader_->setVisible(false);
     stage_.addChildAt(gameLoader_, 0);
     log("begin loading '" + url + "'", 0);
     gameLoader_->load(url);
-    gameLoader_->setUncaughtErrorHandler([this, alive](const std::string& message, const std::string& where) {
-        if (!alive.expired()) onGameError(message, where);
-    });
 }
 
 void GameWrapper::onGameLoaded() {
@@ -202,11 +157,7 @@ void GameWrapper::onGameLoaded() {
 void GameWrapper::onGameLoadError(const std::string& error) { log("[ERROR] could not load game:" + error, 2); }
 
 void GameWrapper::onGameError(const std::string& message, const std::string& where) {
-    // The runtime's errors carry no number and no stack: the event they ended says where.
-    log(std::string(MODULE_ERROR_TAG) + " id=0,error=" + message + "/raw=[UncaughtErrorEvent type=\"uncaughtError\" where=\"" +
-            where + "\"]",
-        2);
-    log("--->stack:(none; the error ended the module's " + where + " event)", 2);
+    HostLog::uncaughtModuleError(log, MODULE_ERROR_TAG, message, where);
 }
 
 void GameWrapper::notifyGame(const std::string& notification) {
@@ -217,14 +168,16 @@ void GameWrapper::notifyGame(const std::string& notification) {
 
 void GameWrapper::onGameApiEvent(const std::string& command, const std::string& gameId, const ApiProxy::Arguments& args) {
     log("GameAPIEvent:" + command, 0);
-    if (command == CMD_OPEN_APP_PURCHASE_PAGE) onOpenAppPurchasePage(asText(args, 0));
-    else if (command == CMD_SHOW_AD) onShowAd(asInteger(args, 0), asInteger(args, 1));
+    if (command == CMD_OPEN_APP_PURCHASE_PAGE) onOpenAppPurchasePage(CommandArguments::asText(args, 0));
+    else if (command == CMD_SHOW_AD) onShowAd(CommandArguments::asInteger(args, 0), CommandArguments::asInteger(args, 1));
     else if (command == CMD_REMOVE_AD) onRemoveAd();
     else if (command == CMD_SHOW_NEXT_AD) onShowNextAd();
-    else if (command == CMD_RECEIVE_STAT) onReceiveStat(asText(args, 0), asInteger(args, 1), asBoolean(args, 2), asText(args, 3));
+    else if (command == CMD_RECEIVE_STAT)
+        onReceiveStat(CommandArguments::asText(args, 0), CommandArguments::asInteger(args, 1),
+                      CommandArguments::asBoolean(args, 2), CommandArguments::asText(args, 3));
     else if (command == CMD_PAUSE_GAME) onGamePause();
     else if (command == CMD_RESUME_GAME) onGameResume();
-    else if (command == CMD_GAME_READY) onGameApiReady(gameId, asInteger(args, 0));
+    else if (command == CMD_GAME_READY) onGameApiReady(gameId, CommandArguments::asInteger(args, 0));
     else if (command == CMD_QUIT_GAME) onGameQuit();
     signaler.dispatch(command);
 }
@@ -279,9 +232,7 @@ void GameWrapper::onGameQuit() { log("Game Quit.", 0); }
 void GameWrapper::shutdownGame() {
     if (!gameLoader_) return;
     log("shutting down game", 0);
-    gameLoader_->removeEventListener(loadedListener_);
-    gameLoader_->removeEventListener(loadErrorListener_);
-    gameLoader_->setUncaughtErrorHandler(nullptr);
+    loaderListeners_.stop(*gameLoader_);
     if (apiProxy_) {
         notifyGame(CONTAINER_GAME_QUITTING);
         apiProxy_->dispose();

@@ -9,6 +9,7 @@
 #include "host/gamewrapper/AppContext.h"
 #include "host/gamewrapper/HostLog.h"
 #include "host/gamewrapper/InGameAd.h"
+#include "host/gamewrapper/LoaderListeners.h"
 #include "host/gamewrapper/ParsedURL.h"
 #include "host/gamewrapper/SplashLoader.h"
 #include "runtime/clock/Timer.h"
@@ -113,7 +114,7 @@ private:
     std::string splashFile_;
     std::string gameURL_;
     std::shared_ptr<runtime::module::Loader> gameLoader_;
-    runtime::events::ListenerId loadedListener_ = 0, loadErrorListener_ = 0;
+    LoaderListeners loaderListeners_;
     std::shared_ptr<ApiProxy> apiProxy_;
     std::string gameId_;
     uint32_t stageBgColor_ = 0;

@@ -22,4 +22,11 @@ void HostLog::toStandardError(const std::string& message, int level) {
 
 void HostLog::nowhere(const std::string&, int) {}
 
+void HostLog::uncaughtModuleError(const LogFunction& log, const std::string& tag, const std::string& message,
+                                  const std::string& where) {
+    // The runtime's errors carry no number and no stack: the event they ended says where.
+    log(tag + " id=0,error=" + message + "/raw=[UncaughtErrorEvent type=\"uncaughtError\" where=\"" + where + "\"]", 2);
+    log("--->stack:(none; the error ended the module's " + where + " event)", 2);
+}
+
 } // namespace host::gamewrapper

@@ -17,6 +17,10 @@ public:
     static void nowhere(const std::string& message, int level);
     // The one line a message becomes.
     static std::string line(const std::string& message, int level);
+    // The two lines, at level 2, of an error that a loaded module raised and did not catch:
+    // `tag` says which module, `where` the kind of event the error ended.
+    static void uncaughtModuleError(const LogFunction& log, const std::string& tag, const std::string& message,
+                                    const std::string& where);
 };
 
 } // namespace host::gamewrapper

@@ -3,6 +3,8 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/events/Event.h"
+#include "runtime/module/ModuleFetch.h"
+#include "runtime/module/ModuleVerifier.h"
 
 namespace runtime::module {
 
@@ -12,6 +14,8 @@ Loader::~Loader() {
 }
 
 void Loader::cancelPending() {
+    if (fetch_) ModuleFetch::cancel(fetch_);
+    fetch_ = 0;
     if (!clock::Loop::exists()) return;
     auto& loop = clock::Loop::instance();
     if (task_) loop.cancel(task_);
@@ -38,18 +42,51 @@ void Loader::load(const std::string& address) {
     task_ = loop.schedule(loop.now(), [this, self, path] {
         if (self.expired()) return;
         task_ = 0;
-        start(path);
+        start([&path](std::string& error, const ModuleLoader::Options& options) {
+            return ModuleLoader::loadFile(path, error, options);
+        });
     });
 }
 
-void Loader::start(const std::string& path) {
+void Loader::loadSigned(const std::string& url, const std::string& publicKey) {
+    unloadAndStop();
+    std::weak_ptr<events::EventDispatcher> self = weak_from_this();
+    Domain::Scope host(HOST_DOMAIN);
+    auto verifier = std::make_shared<ModuleVerifier>(publicKey);
+    if (!verifier->keyProblem().empty()) {
+        // Without a key nothing is fetched: it could not run anyway.
+        auto& loop = clock::Loop::instance();
+        task_ = loop.schedule(loop.now(), [this, self, url, verifier] {
+            if (self.expired()) return;
+            task_ = 0;
+            start([&](std::string& error, const ModuleLoader::Options&) {
+                error = "module " + url + " is not loaded: " + verifier->keyProblem();
+                return nullptr;
+            });
+        });
+        return;
+    }
+    fetch_ = ModuleFetch::start(url, [this, self, url, verifier](ModuleFetch::Result& fetched) {
+        if (self.expired()) return;
+        fetch_ = 0;
+        start([&](std::string& error, const ModuleLoader::Options& options) -> std::shared_ptr<LoadedModule> {
+            if (!fetched.error.empty()) {
+                error = fetched.error;
+                return nullptr;
+            }
+            return ModuleLoader::loadSigned(fetched.bytes, fetched.signature, *verifier, url, error, options);
+        });
+    });
+}
+
+void Loader::start(const Opener& open) {
     std::weak_ptr<events::EventDispatcher> self = weak_from_this();
     ModuleLoader::Options options;
     options.onError = [this, self](const std::string& message, const std::string& where) {
         if (!self.expired() && onError_) onError_(message, where);
     };
     std::string error;
-    module_ = ModuleLoader::loadFile(path, error, options);
+    module_ = open(error, options);
     if (!module_) {
         events::ErrorEvent e(events::Event::IO_ERROR, error);
         dispatchEvent(e);

@@ -240,28 +240,31 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadFile(const std::string& path, st
     return openCopy(fd, "file://" + abs, size, error, options);
 }
 
-std::shared_ptr<LoadedModule> ModuleLoader::loadBytes(const std::vector<unsigned char>& bytes, const std::string& url,
-                                                      std::string& error, const Options& options) {
-    if (bytes.size() > MAX_MODULE_BYTES) {
-        error = "module " + url + " is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes";
-        return nullptr;
-    }
-    int fd = memfd_create("module", MFD_CLOEXEC);
-    if (fd < 0) {
-        error = systemError("memfd_create failed");
-        return nullptr;
-    }
-    size_t prefix = ElfImage::loadablePrefix(bytes.data(), std::min(bytes.size(), ElfImage::HEADER_READ), bytes.size());
-    bool written = writeAll(fd, bytes.data(), prefix ? prefix : bytes.size());
-    if (written && prefix) {
-        std::vector<unsigned char> header(bytes.begin(), bytes.begin() + ElfImage::HEADER_SIZE);
-        written = dropSectionTable(fd, header);
-    }
-    if (!written) {
-        error = systemError("writing the module copy failed");
+std::shared_ptr<LoadedModule> ModuleLoader::loadSigned(std::string_view bytes, std::string_view signature,
+                                                       const ModuleVerifier& verifier, const std::string& url,
+                                                       std::string& error, const Options& options) {
+    auto refuse = [&](const std::string& why) {
+        error = "module " + url + " is not opened: " + why;
+        return std::shared_ptr<LoadedModule>();
+    };
+    if (!verifier.keyProblem().empty()) return refuse(verifier.keyProblem());
+    if (bytes.empty()) return refuse("it is empty");
+    if (bytes.size() > MAX_MODULE_BYTES) return refuse("it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes");
+    int fd = memfd_create("module", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return refuse(systemError("memfd_create failed"));
+    auto failed = [&](const std::string& why) {
         close(fd);
-        return nullptr;
-    }
+        return refuse(why);
+    };
+    if (!writeAll(fd, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+        return failed(systemError("writing its copy failed"));
+    if (fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0)
+        return failed(systemError("sealing its copy failed"));
+    void* sealed = mmap(nullptr, bytes.size(), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (sealed == MAP_FAILED) return failed(systemError("reading its sealed copy failed"));
+    std::string problem = verifier.check(std::string_view(static_cast<const char*>(sealed), bytes.size()), signature);
+    munmap(sealed, bytes.size());
+    if (!problem.empty()) return failed(problem);
     return openCopy(fd, url, bytes.size(), error, options);
 }
 

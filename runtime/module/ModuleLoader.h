@@ -1,15 +1,17 @@
 #pragma once
 // Loads a module into a fresh code domain: its bytes are copied into an anonymous file and
 // opened from there, so every load is a new copy with its own statics, and what runs is
-// exactly the bytes that were read (and, for downloads, checked). Only the part of the file the
-// dynamic loader maps is copied.
+// exactly the bytes that were read (and, for downloads, checked). Of a file only the part the
+// dynamic loader maps is copied; a download is kept whole, as it was signed.
 #include "runtime/display/DisplayObject.h"
 #include "runtime/module/Domain.h"
 #include "runtime/module/LoaderInfo.h"
 #include "runtime/module/ModuleTable.h"
+#include "runtime/module/ModuleVerifier.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime::module {
@@ -65,8 +67,14 @@ public:
     // Loads from a file; `error` says what failed. The module's address is its file:// URL.
     static std::shared_ptr<LoadedModule> loadFile(const std::string& path, std::string& error,
                                                   const Options& options = {});
-    static std::shared_ptr<LoadedModule> loadBytes(const std::vector<unsigned char>& bytes, const std::string& url,
-                                                   std::string& error, const Options& options = {});
+    // Loads a downloaded module, `url` being where it came from, only when `signature` holds
+    // for it under `verifier`'s key. The bytes are written whole into an anonymous file sealed
+    // against writing, growing and shrinking, and the signature is checked over that sealed
+    // file's content: the very bytes the dynamic loader then maps. When the check fails the
+    // file is never opened, so none of the module's code runs.
+    static std::shared_ptr<LoadedModule> loadSigned(std::string_view bytes, std::string_view signature,
+                                                    const ModuleVerifier& verifier, const std::string& url,
+                                                    std::string& error, const Options& options = {});
 
     // Releases the code of modules unloaded before the current event (the loop calls this
     // after each turn and when it is reset; nothing is ever left unreleased).

@@ -62,6 +62,10 @@ ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& file) {
     if (!parsed.is_object()) return settings;
     settings.analyticsUrl = textOf(parsed, "analyticsUrl");
     settings.beaconUrl = textOf(parsed, "beaconUrl");
+    settings.caFile = textOf(parsed, "caFile");
+    if (!settings.caFile.empty() && std::filesystem::path(settings.caFile).is_relative())
+        settings.caFile = (std::filesystem::absolute(file).parent_path() / settings.caFile).lexically_normal().string();
+    settings.adViewPublicKey = textOf(parsed, "adViewPublicKey");
     return settings;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The addresses of the web services this build reports to, from the build's settings file: a
-// JSON object read once at start, from $MW_SETTINGS when set, else the file named after the
-// program beside it ("host.settings.json" for the program "host"). Other keys of the file
-// belong to the host and are left alone here. Missing file or keys: no address, and nothing
-// is sent.
+// The addresses of the web services this build reports to, and what its signed downloads
+// trust, from the build's settings file: a JSON object read once at start, from $MW_SETTINGS
+// when set, else the file named after the program beside it ("host.settings.json" for the
+// program "host"). Other keys of the file belong to the host and are left alone here. Missing
+// file or keys: no address, and nothing is sent; no key, and nothing downloaded runs.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +14,12 @@ class ServiceSettings {
 public:
     std::string analyticsUrl; // the analytics service, "analyticsUrl"
     std::string beaconUrl;    // the page-view beacon, "beaconUrl"
+    // The certificate authorities that downloads of code trust instead of the system's, "caFile"
+    // (a path; a relative one is taken beside the settings file). Empty: the system's.
+    std::string caFile;
+    // The public key (base64 of an Ed25519 key) that modules downloaded for the menus' ad slots
+    // must be signed with, "adViewPublicKey". Empty: none of them runs.
+    std::string adViewPublicKey;
 
     static const ServiceSettings& current();
     // Reads a settings file; a file that is missing gives empty settings, one that is no JSON

@@ -4,6 +4,8 @@
 #include "runtime/core/Guard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <curl/curl.h>
 
 namespace runtime::net {
@@ -21,6 +23,7 @@ struct WebClient::Transfer {
     // for the next one.
     size_t takenThisTurn = 0;
     bool paused = false;
+    size_t headerBytes = 0;
     WebResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -37,7 +40,23 @@ std::unique_ptr<WebClient>& current() {
     return client;
 }
 
+bool sameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string trimmed(std::string_view text) {
+    size_t from = text.find_first_not_of(" \t\r\n"), to = text.find_last_not_of(" \t\r\n");
+    return from == std::string_view::npos ? "" : std::string(text.substr(from, to - from + 1));
+}
+
 } // namespace
+
+std::string WebResponse::header(const std::string& name) const {
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it)
+        if (sameLetters(it->first, name)) return it->second;
+    return "";
+}
 
 WebClient& WebClient::instance() {
     if (!current()) {
@@ -82,8 +101,10 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     // Only web addresses, also after redirects: never file:, never another scheme.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* schemes = request.httpsOnly ? "https" : "http,https";
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, schemes);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, schemes);
+    if (!request.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -114,6 +135,20 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
             if (announced > 0) body.reserve(std::min(size_t(announced), transfer->maxBytes));
         }
         body.append(data, n);
+        return n;
+    });
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* transfer = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        transfer->headerBytes += n;
+        if (transfer->headerBytes > MAX_HEADER_BYTES) return 0;
+        std::string_view line(data, n);
+        auto& headers = transfer->response.headers;
+        // A status line starts the headers of another answer (a redirect's, or after "100 Continue").
+        if (line.rfind("HTTP/", 0) == 0) headers.clear();
+        else if (size_t colon = line.find(':'); colon != std::string_view::npos)
+            headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
         return n;
     });
     for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
@@ -173,6 +208,7 @@ void WebClient::pump() {
         } else {
             t.response.status = 0;
             t.response.body.clear();
+            t.response.headers.clear();
             t.response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
         }
         curl_multi_remove_handle(multi, t.easy);

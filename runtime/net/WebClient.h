@@ -17,6 +17,11 @@ namespace runtime::net {
 struct WebRequest {
     std::string method = "GET";
     std::string url; // http or https only
+    // Only https, also after redirects: a plain http address fails without being fetched.
+    bool httpsOnly = false;
+    // A file of the certificate authorities trusted for https instead of the system's (empty:
+    // the system's).
+    std::string caFile;
     std::vector<std::string> headers; // "Name: value"
     std::string body;
     long timeoutMs = 15000;
@@ -35,7 +40,11 @@ struct WebResponse {
     long status = 0; // 0 when no answer arrived
     std::string body;
     std::string error; // empty when an answer arrived
+    // The header lines of the last answer (after redirects), name and value as they came.
+    std::vector<std::pair<std::string, std::string>> headers;
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
+    // The value of the last answer's header `name` (any case of letters); empty when absent.
+    std::string header(const std::string& name) const;
 };
 
 class WebClient {
@@ -59,6 +68,8 @@ public:
     // arriving at once never makes one turn long.
     void pump();
     static constexpr size_t RECEIVED_PER_TURN = size_t(1) << 20;
+    // An answer whose header lines take more than this ends as failed.
+    static constexpr size_t MAX_HEADER_BYTES = 64 * 1024;
     // Waits at most `ms` for network activity, then pumps. For tests and tools that wait for
     // an answer outside of frames; the frame loop itself never calls it.
     void waitForActivity(int ms);

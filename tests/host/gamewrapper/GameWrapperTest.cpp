@@ -157,12 +157,19 @@ TEST_F(GameWrapperTest, AdvertisementsAreAskedForAtTheGamesPointOnTheStage) {
     freshLoop(1024, 581);
     auto w = loaded();
     gameAction(*w, "send plShowAd 100 50");
-    EXPECT_TRUE(hostLogged("0: InGameAd: no advertisement is shown at (100, 41): advertisements are not built yet"));
-    ASSERT_TRUE(w->inGameAd());
+    EXPECT_TRUE(hostLogged("0: Loading Ad InGameAd"));
+    ASSERT_TRUE(w->inGameAd() && w->inGameAd()->adLoader());
     EXPECT_EQ(w->inGameAd()->gameId(), "pellory.fixture");
+    auto first = w->inGameAd()->adLoader();
+    EXPECT_DOUBLE_EQ(first->x(), 100);
+    EXPECT_DOUBLE_EQ(first->y(), 41);
+    EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1), first) << "the ad is not on top";
     // NaN (or anything that is no number) counts as 0: the ad goes to the game area's offset.
+    // The one shown before goes first.
     gameAction(*w, "send plShowAd NaN -");
-    EXPECT_TRUE(hostLogged("0: InGameAd: no advertisement is shown at (0, -9): advertisements are not built yet"));
+    EXPECT_FALSE(first->parent());
+    EXPECT_DOUBLE_EQ(w->inGameAd()->adLoader()->x(), 0);
+    EXPECT_DOUBLE_EQ(w->inGameAd()->adLoader()->y(), -9);
     gameAction(*w, "send plRemoveAd");
     gameAction(*w, "send plShowNextAd");
     EXPECT_THAT(signalled, ::testing::IsSupersetOf({"plShowAd", "plRemoveAd", "plShowNextAd"}));
@@ -308,6 +315,23 @@ TEST_F(GameWrapperTest, ShutdownNotifiesDisposesUnloadsAndEmptiesTheStage) {
     hostLog.clear();
     w->shutdownGame();
     EXPECT_TRUE(hostLog.empty());
+}
+
+TEST_F(GameWrapperTest, ShutdownTakesTheShownAdvertisementAwayWithTheGame) {
+    AppContext c = contextWith(std::make_shared<RecordingURLHandler>());
+    c.localAdURL = std::string("file://") + MW_OUT_DIR + "/libhousead.so";
+    GameWrapper w(stage(), runtime::geom::Rect{0, 0, 1024, 600}, c);
+    w.log = catchLog();
+    w.loadGame(MW_GAME_FIXTURE);
+    ASSERT_TRUE(runUntil([&] { return w.hasApiProxy(); }));
+    gameAction(w, "send plShowAd 10 20");
+    ASSERT_TRUE(runUntil([&] { return w.inGameAd()->adLoader() && w.inGameAd()->adLoader()->visible(); }));
+    auto adDomain = w.inGameAd()->adLoader()->module()->domain();
+    w.shutdownGame();
+    EXPECT_TRUE(hostLogged("0: shutting down ad"));
+    EXPECT_FALSE(runtime::module::Domain::isAlive(adDomain));
+    EXPECT_FALSE(w.inGameAd()->adLoader());
+    EXPECT_EQ(stage().numChildren(), 0u);
 }
 
 TEST_F(GameWrapperTest, ShutdownDuringTheSplashDoesNothing) {

@@ -66,13 +66,15 @@ protected:
     bool hostLogged(const std::string& line) const {
         return std::find(hostLog.begin(), hostLog.end(), line) != hostLog.end();
     }
-    // The module fixture's own lines in the debug log, without their "fixture: ".
-    static std::vector<std::string> fixtureLines() {
+    // The lines of the debug log that begin with `prefix`, without it.
+    static std::vector<std::string> logLinesAfter(const std::string& prefix) {
         std::vector<std::string> out;
         for (const auto& l : runtime::core::Log::lines())
-            if (l.rfind("fixture: ", 0) == 0) out.push_back(l.substr(9));
+            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
         return out;
     }
+    // The module fixture's own lines in the debug log, without their "fixture: ".
+    static std::vector<std::string> fixtureLines() { return logLinesAfter("fixture: "); }
     static AppContext contextWith(std::shared_ptr<URLHandler> handler, std::vector<DirectLink> links = {}) {
         AppContext c = AppContext::DesktopContext(BuildSettings{});
         c.urlHandler = std::move(handler);
@@ -86,13 +88,15 @@ protected:
         while (!done() && loop().now() < end) loop().nextFrame();
         return done();
     }
-    // Runs the module's action hook as the host's test tools do.
-    static void gameAction(GameWrapper& wrapper, const std::string& text) {
-        auto m = wrapper.gameLoader()->module();
+    // Runs a loaded module's action hook as the host's test tools do.
+    static void moduleAction(const std::shared_ptr<runtime::module::LoadedModule>& m, const std::string& text) {
         ASSERT_TRUE(m) << "no module loaded";
         runtime::module::Domain::Scope scope(m->domain());
         m->table().testHooks->runAction(text.c_str());
         runtime::clock::Loop::endOfEvent();
+    }
+    static void gameAction(GameWrapper& wrapper, const std::string& text) {
+        moduleAction(wrapper.gameLoader()->module(), text);
     }
     static size_t queuedMetrics(const std::string& name, const std::string& group) {
         size_t n = 0;

@@ -5,35 +5,12 @@
 
 #include "runtime/storage/RecordFolder.h"
 #include "runtime/storage/TempFolder.h"
+#include "tests/host/ProcessHoldings.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace host::gamewrapper::test {
 namespace {
-
-size_t entriesOf(const char* dir) {
-    size_t n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) n++;
-    return n;
-}
-// The mappings of files: module copies and the libraries they bring. Anonymous mappings are left
-// out, as they follow the memory allocator (which under AddressSanitizer maps more as freed
-// memory waits in its quarantine).
-size_t mappings() {
-    std::ifstream maps("/proc/self/maps");
-    size_t n = 0;
-    for (std::string line; std::getline(maps, line);) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device, inode, path;
-        fields >> range >> perms >> offset >> device >> inode >> path;
-        n += !path.empty() && path[0] == '/';
-    }
-    return n;
-}
 
 class ReloadTest : public HostFixture {
 protected:
@@ -91,11 +68,11 @@ TEST_F(ReloadTest, TwentyLoadsStartAlikeAndLeaveNothingBehind) {
         ASSERT_EQ(runtime::module::ModuleLoader::pendingReleases(), 0u);
         runtime::storage::RecordFolder::reset();
         if (round == 0) {
-            maps = mappings();
-            descriptors = entriesOf("/proc/self/fd");
+            maps = ProcessHoldings::fileMappings();
+            descriptors = ProcessHoldings::descriptors();
         } else {
-            EXPECT_LE(mappings(), maps) << "round " << round;
-            EXPECT_LE(entriesOf("/proc/self/fd"), descriptors) << "round " << round;
+            EXPECT_LE(ProcessHoldings::fileMappings(), maps) << "round " << round;
+            EXPECT_LE(ProcessHoldings::descriptors(), descriptors) << "round " << round;
         }
     }
 }

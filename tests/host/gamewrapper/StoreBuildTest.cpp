@@ -53,6 +53,8 @@ TEST_F(StoreBuildTest, EachShippedSettingsFileHoldsEveryFieldOfItsBuild) {
         EXPECT_EQ(s.moreGamesURL, std::string("https://www.pellory-games.example") + c.moreGames) << c.program;
         EXPECT_EQ(s.inGameAdURL, std::string("https://www.pellory-games.example") + c.ad) << c.program;
         EXPECT_EQ(s.localAdURL, "file://" + std::string(MW_SOURCE_DIR) + "/host/settings/libhousead.so") << c.program;
+        // No maker's key ships: no remote advertisement runs, the packaged one shows.
+        EXPECT_EQ(s.inGameAdPublicKey, "") << c.program;
         ASSERT_EQ(s.directLinks.size(), 2u) << c.program;
         EXPECT_EQ(s.directLinks[0].packageName, "com.pellory.hiddenharbour");
         EXPECT_EQ(s.directLinks[0].url, c.firstLink) << c.program;
@@ -64,9 +66,11 @@ TEST_F(StoreBuildTest, SettingsOfTheWrongKindAreNamedNotShownAndLeftEmpty) {
     runtime::testing::TempFolder dir;
     auto file = dir.path() / "host.settings.json";
     std::ofstream(file) << R"({"moreGamesURL": 5, "directLinks": [{"packageName": "a", "url": "https://x.example"}, 7],
-                              "analytics": {"gameNumber": "many", "apiKey": "feedfacefeedfacefeedfacefeedfa"}})";
+                              "analytics": {"gameNumber": "many", "apiKey": "feedfacefeedfacefeedfacefeedfa"},
+                              "inGameAdPublicKey": "a2V5IG9mIHRoZSBtYWtlcg=="})";
     BuildSettings s = BuildSettings::fromFile(file);
     EXPECT_EQ(s.moreGamesURL, "");
+    EXPECT_EQ(AppContext::AmazonContext(s).inGameAdPublicKey, "a2V5IG9mIHRoZSBtYWtlcg==");
     ASSERT_EQ(s.directLinks.size(), 1u);
     EXPECT_EQ(s.analytics.gameNumber, 0);
     EXPECT_EQ(s.analytics.apiKey, "feedfacefeedfacefeedfacefeedfa");

@@ -27,8 +27,15 @@ void pumpFor(int ms) {
 HostProcess::HostProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment, std::filesystem::path errorFile)
     : errorFile_(std::move(errorFile)) {
+    // The test's own environment, but for the variables `environment` sets anew.
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
-    for (char** e = environ; *e; e++) env.emplace_back(*e);
+    for (char** e = environ; *e; e++) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const auto& mine : environment) replaced = replaced || nameOf(mine) == nameOf(entry);
+        if (!replaced) env.push_back(entry);
+    }
     for (const auto& e : environment) env.push_back(e);
     std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
     for (auto& e : env) envp.push_back(e.data());

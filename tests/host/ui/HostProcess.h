@@ -12,7 +12,8 @@ namespace host::ui::test {
 
 class HostProcess {
 public:
-    // Starts `program` with `arguments`, and `environment` (NAME=value) added to the test's.
+    // Starts `program` with `arguments`, and `environment` (NAME=value) added to the test's
+    // (replacing the test's value of a variable it names).
     HostProcess(const std::string& program, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment, std::filesystem::path errorFile);
     // Kills the program when it still runs.

@@ -1,7 +1,9 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for the web tests: it records what arrives and answers with
-// a chosen status, optionally holding every answer back until released. It runs on its own
-// threads, as a server elsewhere would; the tests read what it recorded under its lock.
+// a chosen status, body and headers, optionally holding every answer back until released. It
+// runs on its own threads, as a server elsewhere would; the tests read what it recorded under
+// its lock. Given test certificates it speaks https instead.
+#include "TestCertificates.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/net/WebClient.h"
 
@@ -10,6 +12,8 @@
 
 #include <arpa/inet.h>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>
@@ -31,7 +35,11 @@ public:
         }
     };
 
-    LoopbackServer() {
+    // Plain http, or https with the server certificate of `tls`.
+    explicit LoopbackServer(const TestCertificates* tls = nullptr) {
+        if (tls) server_ = std::make_unique<httplib::SSLServer>(tls->serverCertificate().c_str(), tls->serverKey().c_str());
+        else server_ = std::make_unique<httplib::Server>();
+        tls_ = tls != nullptr;
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock lock(mutex_);
             std::string query;
@@ -40,6 +48,7 @@ public:
             changed_.notify_all();
             changed_.wait(lock, [this] { return !holding_; });
             res.status = status_;
+            for (const auto& [name, value] : answerHeaders_) res.set_header(name, value);
             if (splitAt_ > 0 && splitAt_ < answer_.size()) {
                 // The first part goes out at once, the rest only after release().
                 std::string body = answer_;
@@ -56,22 +65,24 @@ public:
             res.set_content(answer_, "application/json");
         };
         // One request per connection: stopping never waits for an idle client connection.
-        server_.set_keep_alive_max_count(1);
-        server_.Get(".*", handler);
-        server_.Post(".*", handler);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_->set_keep_alive_max_count(1);
+        server_->Get(".*", handler);
+        server_->Post(".*", handler);
+        port_ = server_->bind_to_any_port("127.0.0.1");
         // Bound and listening already: connections wait in the backlog until the thread accepts.
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() only ends a server whose accept loop has begun.
-        while (!server_.is_running()) std::this_thread::yield();
+        while (!server_->is_running()) std::this_thread::yield();
     }
     ~LoopbackServer() {
         release();
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
-    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path = "/") const {
+        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<Received> received() const {
         std::lock_guard lock(mutex_);
         return received_;
@@ -84,6 +95,11 @@ public:
         std::lock_guard lock(mutex_);
         status_ = status;
         answer_ = std::move(body);
+    }
+    // A header line of every answer from now on.
+    void answerWithHeader(const std::string& name, std::string value) {
+        std::lock_guard lock(mutex_);
+        answerHeaders_[name] = std::move(value);
     }
     // Sends the answer's first `bytes` and holds the rest until release().
     void splitAnswerAt(size_t bytes) {
@@ -116,7 +132,8 @@ public:
     }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    bool tls_ = false;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
@@ -124,6 +141,7 @@ private:
     std::vector<Received> received_;
     int status_ = 200;
     std::string answer_ = "{}";
+    std::map<std::string, std::string> answerHeaders_;
     bool holding_ = false;
     size_t splitAt_ = 0;
     bool midBodyHold_ = false;

@@ -85,5 +85,24 @@ TEST_F(PageViewBeaconTest, TheSettingsFileGivesTheAddressesAndNothingElse) {
     EXPECT_TRUE(Log::lines().size() <= 1);
 }
 
+TEST_F(PageViewBeaconTest, TheSettingsFileNamesWhatSignedDownloadsTrust) {
+    testing::TempFolder dir;
+    struct Case {
+        std::string text;
+        std::string caFile, key;
+    };
+    for (const Case& c : {
+             Case{R"({"caFile": "certs/ca.pem", "adViewPublicKey": "AAAA"})", (dir.path() / "certs/ca.pem").string(), "AAAA"},
+             Case{R"({"caFile": "/etc/ssl/ours.pem"})", "/etc/ssl/ours.pem", ""},
+             Case{R"({"caFile": 3, "adViewPublicKey": false})", "", ""},
+             Case{R"({})", "", ""},
+         }) {
+        std::ofstream(dir / "settings.json") << c.text;
+        ServiceSettings s = ServiceSettings::fromFile(dir / "settings.json");
+        EXPECT_EQ(s.caFile, c.caFile) << c.text;
+        EXPECT_EQ(s.adViewPublicKey, c.key) << c.text;
+    }
+}
+
 } // namespace
 } // namespace runtime::net

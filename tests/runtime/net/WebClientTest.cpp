@@ -16,6 +16,7 @@ namespace runtime::net {
 namespace {
 
 using testing::LoopbackServer;
+using testing::TestCertificates;
 using testing::turnUntil;
 
 class WebClientTest : public ::testing::Test {
@@ -95,6 +96,49 @@ TEST_F(WebClientTest, APostArrivesWithItsHeadersAndBodyAndTheAnswerComesBack) {
     EXPECT_TRUE(last_->ok());
     EXPECT_EQ(answers_, 1);
     EXPECT_EQ(WebClient::instance().activeCount(), 0u);
+}
+
+TEST_F(WebClientTest, HttpsWithATrustedAuthorityAnswersWithItsHeadersAndHttpsOnlyNeverFetchesPlainHttp) {
+    const TestCertificates* certs = TestCertificates::get();
+    ASSERT_TRUE(certs);
+    LoopbackServer secure(certs);
+    secure.answerWith(200, std::string("\x7f" "ELF\0\1", 6));
+    secure.answerWithHeader("X-Module-Signature", "c2lnbmVk");
+    WebRequest r;
+    r.url = secure.url("/module.so");
+    r.httpsOnly = true;
+    r.caFile = certs->authorityFile();
+    send(r);
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(last_->ok()) << last_->error;
+    EXPECT_EQ(last_->body, std::string("\x7f" "ELF\0\1", 6));
+    EXPECT_EQ(last_->header("x-module-signature"), "c2lnbmVk") << "header names match in any case";
+    EXPECT_EQ(last_->header("X-Not-There"), "");
+
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string caFile;
+    };
+    // A redirect of the https answer to the plain server.
+    LoopbackServer redirecting(certs);
+    redirecting.answerWith(302, "");
+    redirecting.answerWithHeader("Location", server_.url("/plain"));
+    for (const Case& c : {Case{"a plain http address", server_.url("/plain"), certs->authorityFile()},
+                          Case{"a certificate of an authority the system does not know", secure.url("/m"), ""},
+                          Case{"a redirect to plain http", redirecting.url("/moved"), certs->authorityFile()}}) {
+        answers_ = 0;
+        WebRequest refused;
+        refused.url = c.url;
+        refused.httpsOnly = true;
+        refused.caFile = c.caFile;
+        send(refused);
+        ASSERT_TRUE(answered()) << c.what;
+        EXPECT_EQ(last_->status, 0) << c.what;
+        EXPECT_FALSE(last_->error.empty()) << c.what;
+        EXPECT_TRUE(last_->headers.empty()) << c.what;
+    }
+    EXPECT_EQ(server_.count(), 0u) << "the plain server was asked";
 }
 
 TEST_F(WebClientTest, SendingNeverWaitsForTheServerAndTheAnswerArrivesOnALaterTurn) {
