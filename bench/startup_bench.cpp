@@ -3,15 +3,16 @@
 //    start to the end of the first frame after the handshake, in which the game object has
 //    rendered its first menu "root" (its one-second fade-in not waited for), the splash and the
 //    pause after it (3100 ms on the manual clock) taken out. The phases are
-//    stamped by the host's log lines as they arrive on its standard error; the end is the
-//    script's first output after one frame.
+//    stamped by the host's log lines as they arrive on its standard error (the module's trace,
+//    which holds them, echoed there); the end is the script's first output after one frame.
 //  - BM_ModuleStartToMenus: a fresh copy of libmarshwell.so loaded and its loading screen
 //    placed on a stage, in this process (the module's share of the start).
 //  - BM_IdleWindowCpu: the window build under Xvfb on the still main menu (its picture and six
 //    text buttons, which poll the game state every frame; nothing on it animates, the music
-//    plays): the CPU it takes over 10 s, every thread of it (the audio thread too), as a
-//    percentage of one core.
+//    plays) with its test console beside it: the CPU it takes over 10 s, every thread of it
+//    (the audio thread too), as a percentage of one core.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/Xvfb.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -50,7 +51,7 @@ void BM_HostStartToGameFrame(benchmark::State& state) {
     double sums[5] = {};
     for (auto _ : state) {
         ChildProcess p({host, "--headless", "--script", script.string(), "--data-dir", scratch("data").string()},
-                       {"SDL_AUDIODRIVER=dummy"});
+                       {"SDL_AUDIODRIVER=dummy", "MW_LOG=1"});
         auto init = p.waitFor("host: Init Container.", 20000);
         auto load = p.waitFor("host: Load game...", 20000);
         auto loaded = p.waitFor("host: Game Loaded successfully.", 20000);
@@ -123,36 +124,8 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// A private X server on a free display, reported by the server itself.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        std::string fd = std::to_string(fds[1]);
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 1) display = ":" + std::string(buf, size_t(n - 1));
-    }
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 void BM_IdleWindowCpu(benchmark::State& state) {
-    Xvfb x;
+    bench::Xvfb x;
     if (x.display.empty()) {
         state.SkipWithError("Xvfb did not start");
         return;
@@ -160,7 +133,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
         ChildProcess p({std::string(MW_OUT_DIR) + "/host", "--data-dir", scratch("window-data").string()},
-                       {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"});
+                       {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy", "MW_LOG=1"});
         if (!p.waitFor("host: Game API Ready:", 30000)) {
             state.SkipWithError("the window build did not start the game");
             return;

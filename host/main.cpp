@@ -5,6 +5,8 @@
 #include "host/gamewrapper/HostLog.h"
 #include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/StoreBuild.h"
+#include "host/ui/GtkNativeWindow.h"
+#include "host/ui/GtkWebView.h"
 #include "host/ui/HeadlessRun.h"
 #include "host/ui/StageWindow.h"
 #include "runtime/clock/Loop.h"
@@ -120,10 +122,17 @@ int runHeadless(const Options& o, const std::string& program) {
 }
 
 int runWindow(int argc, char** argv) {
+    // The web page's process draws the same without GPU compositing, in far less memory.
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
     host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
     host::gamewrapper::AppShell shell;
-    shell.logSink = &host::gamewrapper::HostLog::toStandardError;
+    shell.logSink = &host::gamewrapper::HostLog::toTrace;
+    // The test console stands beside the game's window; the more-games page lies over its stage.
+    shell.makeWindow = [](const host::ui::NativeWindowOptions& options) {
+        return std::make_unique<host::ui::GtkNativeWindow>(options, STAGE_WIDTH);
+    };
+    shell.makeWebView = [&window] { return std::make_unique<host::ui::GtkWebView>(window); };
     // Takes effect once control is back in the main loop.
     shell.exit = [] { gtk_main_quit(); };
     Main::main(shell);

@@ -1,6 +1,7 @@
 #include "host/gamewrapper/AppController.h"
 
 #include "host/ui/InlineCommand.h"
+#include "host/ui/WebViewDouble.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/events/Event.h"
 
@@ -17,7 +18,7 @@ AppController::AppController(runtime::display::Stage& stage, runtime::geom::Rect
         if (!alive.expired()) onGameEvent(command);
     });
     if (context_.testing) {
-        harness_ = std::make_unique<TestHarness>(shell_.logSink);
+        harness_ = std::make_unique<TestHarness>(shell_.logSink, shell_.makeWindow);
         auto command = [this, alive](const char* label, void (AppController::*action)()) {
             return std::make_shared<ui::InlineCommand>(label, [this, alive, action] {
                 if (!alive.expired()) (this->*action)();
@@ -51,11 +52,19 @@ void AppController::onGameEvent(const std::string& command) {
 }
 
 void AppController::showMoreGames() {
+    // One page at a time: a request while it is shown changes nothing and tells the game nothing.
+    if (moreGamesShim_ && moreGamesShim_->stage()) {
+        log("More games are shown already; the request is ignored", 0);
+        return;
+    }
     std::weak_ptr<int> alive = alive_;
     auto close = std::make_shared<ui::InlineCommand>("Close", [this, alive] {
         if (!alive.expired()) closeMoreGames();
     });
-    moreGamesShim_ = std::make_shared<MoreGamesShim>(screenRect_, close, context_.urlHandler, context_.moreGamesURL);
+    std::unique_ptr<ui::WebView> view = shell_.makeWebView ? shell_.makeWebView() : nullptr;
+    if (!view) view = std::make_unique<ui::WebViewDouble>();
+    moreGamesShim_ = std::make_shared<MoreGamesShim>(screenRect_, close, context_.urlHandler, context_.moreGamesURL,
+                                                     std::move(view));
     stage_.addChild(moreGamesShim_);
     notifyGame(GameWrapper::CONTAINER_MORE_GAMES_SHOWING);
 }

@@ -30,24 +30,26 @@ std::string textOf(const json& object, const char* key, const std::filesystem::p
     return it->get<std::string>();
 }
 
+// A file named without "://" as a file:// address, a relative one taken beside `file`.
+std::string addressBeside(const std::filesystem::path& file, const std::string& text) {
+    if (text.empty() || text.find("://") != std::string::npos) return text;
+    std::filesystem::path p(text);
+    if (p.is_relative()) p = std::filesystem::absolute(file).parent_path() / p;
+    return "file://" + p.lexically_normal().string();
+}
+
 } // namespace
 
 BuildSettings BuildSettings::fromFile(const std::filesystem::path& file) {
     BuildSettings s;
     json root = runtime::net::ServiceSettings::readObject(file);
     if (!root.is_object()) return s;
-    s.moreGamesURL = textOf(root, "moreGamesURL", file);
+    s.moreGamesURL = addressBeside(file, textOf(root, "moreGamesURL", file));
     s.inGameAdURL = textOf(root, "inGameAdURL", file);
     s.inGameAdPublicKey = textOf(root, "inGameAdPublicKey", file);
     s.amazonStoreURL = textOf(root, "amazonStoreURL", file);
     s.nookDetailsURL = textOf(root, "nookDetailsURL", file);
-    std::string localAd = textOf(root, "localAdURL", file);
-    if (!localAd.empty() && localAd.find("://") == std::string::npos) {
-        std::filesystem::path p(localAd);
-        if (p.is_relative()) p = std::filesystem::absolute(file).parent_path() / p;
-        localAd = "file://" + p.lexically_normal().string();
-    }
-    s.localAdURL = localAd;
+    s.localAdURL = addressBeside(file, textOf(root, "localAdURL", file));
 
     if (auto it = root.find("directLinks"); it != root.end()) {
         if (!it->is_array()) {

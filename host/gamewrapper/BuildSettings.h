@@ -21,6 +21,7 @@ public:
         std::string source;
     };
 
+    // The more-games page; a file named without "://" is taken beside the settings file.
     std::string moreGamesURL;
     std::string inGameAdURL;
     // The public key (base64 of an Ed25519 key) the remote advertisement module must be signed
@@ -38,7 +39,8 @@ public:
     // The settings of the running program, read once.
     static const BuildSettings& current();
     // A missing or unreadable file gives empty settings; a key of the wrong kind is logged
-    // (by name only) and left empty. A relative localAdURL is taken beside the file.
+    // (by name only) and left empty. A relative localAdURL or moreGamesURL is taken beside the
+    // file.
     static BuildSettings fromFile(const std::filesystem::path& file);
 
     // Tests: these settings until reset().

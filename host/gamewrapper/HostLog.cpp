@@ -1,6 +1,6 @@
 #include "host/gamewrapper/HostLog.h"
 
-#include <cstdio>
+#include "runtime/core/Log.h"
 
 namespace host::gamewrapper {
 
@@ -14,11 +14,7 @@ std::string HostLog::line(const std::string& message, int level) {
     return out;
 }
 
-void HostLog::toStandardError(const std::string& message, int level) {
-    std::string l = line(message, level) + "\n";
-    std::fwrite(l.data(), 1, l.size(), stderr);
-    std::fflush(stderr);
-}
+void HostLog::toTrace(const std::string& message, int level) { runtime::core::Log::write(line(message, level)); }
 
 void HostLog::nowhere(const std::string&, int) {}
 

@@ -1,7 +1,7 @@
 #pragma once
-// The host's log: one message with a level (0 information, any other an error). It is not the
-// game module's trace. The testing build writes it to standard error, one line a message;
-// store builds write nothing.
+// The host's log: one message with a level (0 information, any other an error). The testing
+// build shows it in its console and writes it to the module's trace too, one line a message
+// tagged as the host's; store builds write nothing.
 #include <functional>
 #include <string>
 
@@ -11,8 +11,8 @@ using LogFunction = std::function<void(const std::string& message, int level)>;
 
 class HostLog {
 public:
-    // Writes each message as one line on standard error; line breaks inside it are shown as \n.
-    static void toStandardError(const std::string& message, int level);
+    // Writes each message as one line of the module's trace; line breaks inside it are shown as \n.
+    static void toTrace(const std::string& message, int level);
     // Writes nothing.
     static void nowhere(const std::string& message, int level);
     // The one line a message becomes.

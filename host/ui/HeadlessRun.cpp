@@ -13,7 +13,7 @@ using runtime::clock::Loop;
 int HeadlessRun::run(std::istream& script, std::string& error, const std::string& gameFile) {
     bool exitRequested = false;
     gamewrapper::AppShell shell;
-    shell.logSink = &gamewrapper::HostLog::toStandardError;
+    shell.logSink = &gamewrapper::HostLog::toTrace;
     shell.exit = [&exitRequested] { exitRequested = true; };
     Main::main(shell, gameFile);
     auto& loop = Loop::instance();

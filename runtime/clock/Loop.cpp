@@ -30,6 +30,7 @@ void Loop::reset(bool manual, int w, int h) {
     // its objects ("removedFromStage", disposal) may still use the loop.
     if (current()) {
         current()->stage_->removeChildren();
+        for (auto& s : current()->stages()) s->removeChildren();
         core::Deferred::drain();
     }
     current().reset();
@@ -128,8 +129,30 @@ void Loop::removeTurnHook(int id) {
     std::erase_if(turnHooks_, [&](const Hook& h) { return h.id == id; });
 }
 
+void Loop::addStage(const std::shared_ptr<display::Stage>& stage) {
+    if (!stage || stage == stage_) return;
+    for (auto& w : stages_)
+        if (w.lock() == stage) return;
+    stages_.push_back(stage);
+}
+
+void Loop::removeStage(const display::Stage* stage) {
+    std::erase_if(stages_, [&](const std::weak_ptr<display::Stage>& w) {
+        auto s = w.lock();
+        return !s || s.get() == stage;
+    });
+}
+
+std::vector<std::shared_ptr<display::Stage>> Loop::stages() const {
+    std::vector<std::shared_ptr<display::Stage>> out;
+    for (auto& w : stages_)
+        if (auto s = w.lock()) out.push_back(std::move(s));
+    return out;
+}
+
 void Loop::removeDomain(module::DomainId d) {
     stage_->removeDomainObjects(d);
+    for (auto& s : stages()) s->removeDomainObjects(d);
     std::erase_if(tasks_, [&](const Task& t) { return t.domain == d; });
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
@@ -162,6 +185,9 @@ void Loop::runFrame() {
         endOfEvent();
     }
     lastRenderRect_ = stage_->render();
+    // By index, without a copy: a frame allocates nothing for this, and rendering adds no stage.
+    for (size_t i = 0; i < stages_.size(); i++)
+        if (auto s = stages_[i].lock()) s->render();
 }
 
 void Loop::runDueTasks(double upTo) {

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-written: the single-threaded event loop. Each turn runs, in order, the frame (timelines,
-// "enterFrame", per-frame hooks such as tweens, then rendering) when one is due, the timers
+// "enterFrame", per-frame hooks such as tweens, then rendering of the main stage and of every
+// further stage, such as a second window's) when one is due, the timers
 // that are due, the work posted from other threads and input, and the turn hooks (web
 // completions). Tests and the headless runner drive it on a manual clock.
 #include "runtime/clock/Clock.h"
@@ -30,6 +31,14 @@ public:
     double now() const { return clock_->now(); }
     display::Stage& stage() { return *stage_; }
     std::shared_ptr<display::Stage> stagePtr() { return stage_; }
+
+    // A further stage beside the main one (the root of a second window): every frame renders
+    // it after the main stage, a module's objects on it go when the module unloads, and a reset
+    // empties it. The loop does not keep it alive; it leaves when it is removed or destroyed.
+    void addStage(const std::shared_ptr<display::Stage>& stage);
+    void removeStage(const display::Stage* stage);
+    // The further stages alive now, in the order they were added.
+    std::vector<std::shared_ptr<display::Stage>> stages() const;
 
     // Runs `fn` once at clock time `atMs` (or later), in the current code domain.
     TaskId schedule(double atMs, std::function<void()> fn);
@@ -102,6 +111,7 @@ private:
         module::DomainId domain;
     };
     std::vector<Hook> frameHooks_, turnHooks_;
+    std::vector<std::weak_ptr<display::Stage>> stages_;
     int nextHook_ = 1;
     struct Posted {
         std::function<void()> fn;

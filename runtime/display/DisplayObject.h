@@ -106,6 +106,9 @@ public:
     virtual void renderContent(cairo_t* cr, double alpha) const;
     // Own content bounds (without children), own coordinates.
     virtual Rect contentBounds() const { return {}; }
+    // A part of the own content, in own coordinates, that drawing at full opacity covers with
+    // opaque pixels everywhere (empty: none). The stage does not fill its colour under it.
+    virtual Rect opaqueContentBounds() const { return {}; }
     // Whether a point in own coordinates hits the own content.
     virtual bool hitTestContent(double lx, double ly) const;
 

@@ -123,9 +123,10 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 
 geom::Matrix Graphics::createGradientBox(double width, double height, double rot, double tx, double ty) {
     // The unit gradient runs from -819.2 to 819.2; scale it to the box and centre it there.
+    // Turned, its axis still spans the box: a quarter turn runs it over the box's height.
     double sx = width / 1638.4, sy = height / 1638.4;
     double cs = std::cos(rot), sn = std::sin(rot);
-    return {cs * sx, sn * sx, -sn * sy, cs * sy, tx + width / 2, ty + height / 2};
+    return {cs * sx, sn * sy, -sn * sx, cs * sy, tx + width / 2, ty + height / 2};
 }
 
 void Graphics::render(cairo_t* cr, double alpha) const {

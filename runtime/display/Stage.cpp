@@ -257,16 +257,27 @@ Rect Stage::render() {
     cairo_rectangle_int_t ext;
     cairo_region_get_extents(damage_, &ext);
     cairo_t* cr = cairo_create(surface_);
-    int n = cairo_region_num_rectangles(damage_);
-    for (int i = 0; i < n; i++) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(damage_, i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    }
-    cairo_clip(cr);
+    auto addRects = [cr](const cairo_region_t* region) {
+        int n = cairo_region_num_rectangles(region);
+        for (int i = 0; i < n; i++) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+    };
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
-    cairo_paint(cr);
+    if (cairo_region_t* bare = damageNotCovered()) {
+        addRects(bare);
+        cairo_fill(cr);
+        cairo_region_destroy(bare);
+        addRects(damage_);
+        cairo_clip(cr);
+    } else {
+        addRects(damage_);
+        cairo_clip(cr);
+        cairo_paint(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     Rect clip{double(ext.x), double(ext.y), double(ext.width), double(ext.height)};
     for (auto& child : children()) Renderer::render(cr, *child, Matrix{}, clip);
@@ -274,7 +285,31 @@ Rect Stage::render() {
     cairo_surface_flush(surface_);
     cairo_region_destroy(damage_);
     damage_ = cairo_region_create();
+    if (renderedHandler_) renderedHandler_(clip);
     return clip;
+}
+
+cairo_region_t* Stage::damageNotCovered() const {
+    cairo_region_t* bare = nullptr;
+    for (auto& child : children()) {
+        const DisplayObject& o = *child;
+        if (!o.visible() || o.alpha() < 1 || o.mask() || o.usedAsMask_ || o.hasEffects()) continue;
+        Rect r = o.opaqueContentBounds();
+        if (o.clipRect()) r = r.intersected(*o.clipRect());
+        if (r.isEmpty()) continue;
+        Matrix m = o.matrix();
+        // Only a rectangle that stays one on the stage.
+        if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) continue;
+        Rect s = m.apply(r);
+        // Whole pixels inside it: its antialiased edges are not opaque.
+        int x0 = int(std::ceil(s.x)), y0 = int(std::ceil(s.y));
+        int x1 = int(std::floor(s.right())), y1 = int(std::floor(s.bottom()));
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!bare) bare = cairo_region_copy(damage_);
+        cairo_rectangle_int_t cover{x0, y0, x1 - x0, y1 - y0};
+        cairo_region_subtract_rectangle(bare, &cover);
+    }
+    return bare;
 }
 
 bool Stage::writePng(const std::string& path) {

@@ -77,6 +77,10 @@ public:
     // Rendering: repaints what changed since the last render. Returns the repainted area
     // (empty when nothing changed, in which case nothing was composed).
     Rect render();
+    // Hears the area of every render that repainted something (a window showing the stage
+    // redraws that part).
+    using RenderedHandler = std::function<void(const Rect& repainted)>;
+    void setRenderedHandler(RenderedHandler h) { renderedHandler_ = std::move(h); }
     cairo_surface_t* surface() const { return surface_; }
     bool writePng(const std::string& path);
     void invalidateAll();
@@ -95,6 +99,8 @@ private:
     void dispatchMouse(DisplayObject* target, const char* type, bool bubbles, double x, double y);
     void updateOver(const DisplayObjectPtr& target, double x, double y);
     void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
+    // The damage less what opaque children paint over anyway; null when no child is opaque.
+    cairo_region_t* damageNotCovered() const;
 
     int width_, height_;
     double frameRate_ = 24;
@@ -102,6 +108,7 @@ private:
     uint32_t color_ = 0xFFFFFF;
     bool refuseSettings_ = false;
     FullScreenHandler fullScreenHandler_;
+    RenderedHandler renderedHandler_;
     std::optional<Rect> fullScreenSourceRect_;
     cairo_surface_t* surface_ = nullptr;
     cairo_region_t* damage_ = nullptr;

@@ -109,12 +109,7 @@ void TextField::rebuild() {
         layout_ = pango_layout_new(context);
     }
 
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, format_.font.c_str());
-    double px = format_.size > 0 ? std::min(format_.size, 10000.0) : 1.0;
-    pango_font_description_set_absolute_size(font, px * UNITS);
-    pango_font_description_set_weight(font, format_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, format_.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    PangoFontDescription* font = pangoFontDescription(format_);
     pango_layout_set_font_description(layout_, font);
     pango_font_description_free(font);
 

@@ -1,5 +1,7 @@
 #pragma once
 // The look of a run of text: font, size, colour, style and paragraph settings.
+#include <pango/pango.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,5 +28,9 @@ struct TextFormat {
 
     bool operator==(const TextFormat&) const = default;
 };
+
+// A Pango description of the format's font: its family, its size in pixels (kept within 1 to
+// 10000), its weight and its style. The caller frees it.
+PangoFontDescription* pangoFontDescription(const TextFormat& format);
 
 } // namespace runtime::text

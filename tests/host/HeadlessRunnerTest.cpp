@@ -1,6 +1,11 @@
 // The headless runner end to end: the real host program starts as in its window, moves the
 // manual clock through the splash to the game's finished load, and runs a script against the
 // real game module.
+#include "host/gamewrapper/MoreGamesShim.h"
+#include "host/ui/InlineCommand.h"
+#include "host/ui/SimpleButton.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,10 +36,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the script; returns the exit code and fills `err` with what the host printed.
+    // Runs the script; returns the exit code and fills `err` with what the host printed: the
+    // module's trace, where the host's log goes too without a console window.
     int run(const std::string& script, std::string& err) {
         std::ofstream(dir_ / "script.txt") << script;
-        std::string cmd = "cd '" + dir_.string() + "' && '" + host_.string() +
+        std::string cmd = "cd '" + dir_.string() + "' && MW_LOG=1 '" + host_.string() +
                           "' --headless --script script.txt --seed 7 --data-dir data 2> stderr.txt";
         int status = std::system(cmd.c_str());
         std::ifstream e(dir_ / "stderr.txt");
@@ -91,7 +97,7 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
     EXPECT_LT(loaded, game);
     EXPECT_LT(game, handshake) << "the game starts inside the host's containerReady, before plGameReady";
 
-    // The testing build's host log, one line a message on standard error, in its order.
+    // The testing build's host log, one line a message in the trace, in its order.
     std::vector<std::string> hostLines;
     std::istringstream lines(err);
     for (std::string l; std::getline(lines, l);)
@@ -215,6 +221,36 @@ TEST_F(HeadlessRunnerTest, TheStateTellsNumbersThatJsonCannotWriteFromTexts) {
     EXPECT_EQ(s["customTransitionTime"], nlohmann::json({{"number", "NaN"}}));
     EXPECT_EQ(s["aText"], "NaN");
     EXPECT_EQ(s["aNumberText"], "12");
+}
+
+TEST_F(HeadlessRunnerTest, MoreGamesSaysItCannotLoadWithoutANetworkAndCloses) {
+    // The Close button, where the page places it.
+    host::ui::SimpleButton close(std::make_shared<host::ui::InlineCommand>("Close", [] {}));
+    const double b = close.height();
+    const int cx = int(1024 - close.width() - b * 0.2 + close.width() / 2), cy = int(600 - b - b * 0.2 - 10 + b / 2);
+    std::string err;
+    ASSERT_EQ(run("wait 1100\nclick 642 346\nwait 100\nshot page.png\nclick " + std::to_string(cx) + " " +
+                      std::to_string(cy) + "\nwait 100\nlog log.txt\n",
+                  err),
+              0)
+        << err;
+    std::string log = read("log.txt");
+    size_t showing = log.find("on container message:plwMoreGamesShowing/0"),
+           dismissed = log.find("on container message:plwMoreGamesDismissed/0");
+    ASSERT_NE(showing, std::string::npos) << log;
+    ASSERT_NE(dismissed, std::string::npos) << "Close did not close it\n" << log;
+    EXPECT_LT(showing, dismissed);
+    // The panel and its failure text in the picture: grey, and dark text in the middle.
+    cairo_surface_t* shot = cairo_image_surface_create_from_png((dir_ / "page.png").c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shot));
+    const int stride = cairo_image_surface_get_stride(shot) / 4;
+    EXPECT_EQ(px[100 * stride + 20] & 0xFFFFFF, host::gamewrapper::MoreGamesShim::BACKGROUND);
+    int dark = 0;
+    for (int y = 250; y < 310; y++)
+        for (int x = 300; x < 724; x++) dark += (px[y * stride + x] & 0xFF) < 60;
+    EXPECT_GT(dark, 100) << "no text in the middle of the panel";
+    cairo_surface_destroy(shot);
 }
 
 } // namespace

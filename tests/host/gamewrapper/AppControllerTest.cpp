@@ -1,6 +1,7 @@
 // The application controller with the fixture game: focus changes once per change, the test
-// console of the testing build with its log, the quit sequence of the game's request and of
-// the console, and the more-games page.
+// console of the testing build with its log and its buttons (in a window that nothing shows),
+// the quit sequence of the game's request and of the console, and the more-games page with the
+// web view double, which cannot load.
 #include "HostFixture.h"
 
 #include "host/gamewrapper/SingleAppController.h"
@@ -20,6 +21,7 @@ protected:
         HostFixture::SetUp();
         AppShell shell;
         shell.logSink = catchLog();
+        shell.makeWindow = [](const ui::NativeWindowOptions& o) { return std::make_unique<ui::NativeWindow>(o); };
         shell.exit = [this] {
             exits++;
             // What had happened by the time the application was told to exit.
@@ -47,6 +49,20 @@ protected:
     void focus(bool active) {
         stage().activationChanged(active);
         runtime::clock::Loop::endOfEvent();
+    }
+    static void clickOn(runtime::display::Stage& s, const runtime::display::DisplayObject& o) {
+        auto r = o.getBounds(nullptr);
+        s.mouseDown(r.x + r.width / 2, r.y + r.height / 2);
+        s.mouseUp(r.x + r.width / 2, r.y + r.height / 2);
+        runtime::clock::Loop::endOfEvent();
+    }
+    // A click on the console's button of that label.
+    void clickConsole(const std::string& label) {
+        TestHarness* h = controller->harness();
+        ASSERT_TRUE(h && h->winConsole() && h->buttonLayout());
+        for (const auto& b : h->buttonLayout()->buttons())
+            if (b->cmd()->getLabel() == label) return clickOn(h->winConsole()->stage(), *b);
+        FAIL() << "no button " << label;
     }
 
     std::unique_ptr<SingleAppController> controller;
@@ -129,19 +145,73 @@ TEST_F(AppControllerTest, RequestsThatChangeNothingInTheController) {
     EXPECT_TRUE(controller->isStageActive());
 }
 
-TEST_F(AppControllerTest, MoreGamesPageIsShownOnTopAndItsCloseTellsTheGame) {
+TEST_F(AppControllerTest, ConsolesPauseClickedSendsPausingWhileTheApplicationHasTheFocus) {
+    ASSERT_TRUE(controller->isStageActive());
+    clickConsole("Pause");
+    clickConsole("Resume");
+    clickConsole("Pause");
+    EXPECT_THAT(heard(), ElementsAre("plwGamePausing", "plwGameResumed", "plwGamePausing"));
+    EXPECT_TRUE(controller->isStageActive());
+    // The log shows in the console's window.
+    const auto& log = *controller->harness()->txtConsole();
+    EXPECT_EQ(log.lineText(0), "[PL Test Shim Start]");
+    EXPECT_EQ(log.lineText(1), "Init Container.");
+}
+
+TEST_F(AppControllerTest, ConsolesQuitClickedEndsTheGameAndLeavesTheApplicationWithAnEmptyWindow) {
+    clickConsole("Quit");
+    EXPECT_THAT(heard(), ElementsAre("plwGameQuitting"));
+    EXPECT_EQ(exits, 0);
+    EXPECT_FALSE(runtime::module::Domain::isAlive(moduleDomain));
+    EXPECT_EQ(stage().numChildren(), 0u) << "an empty window";
+    loop().advance(100);
+    stage().render();
+    cairo_surface_flush(stage().surface());
+    auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(stage().surface()));
+    for (int i = 0; i < 1024 * 600; i += 997) ASSERT_EQ(px[i], px[0]) << "one colour, nothing drawn";
+    // The console lives on, and a second Quit does nothing.
+    clickConsole("Quit");
+    EXPECT_THAT(heard(), ElementsAre("plwGameQuitting"));
+    EXPECT_EQ(controller->harness()->txtConsole()->lineText(controller->harness()->txtConsole()->numLines() - 1),
+              "shutting down game");
+}
+
+TEST_F(AppControllerTest, MoreGamesPageIsShownOnTopOnceAndItsCloseTellsTheGame) {
     gameAction(controller->gameWrapper(), "send plRequestShowMoreGames");
     ASSERT_NE(controller->moreGamesShim(), nullptr);
+    MoreGamesShim* page = controller->moreGamesShim();
     // Made during the game's call, it is the host's: it does not go when the game unloads.
-    EXPECT_EQ(controller->moreGamesShim()->domain(), runtime::module::HOST_DOMAIN);
-    EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1).get(), controller->moreGamesShim());
-    EXPECT_TRUE(runtime::core::Log::contains("MoreGamesShim: the more-games page https://www.pellory-games.example/selector/nook/index.html is not "
-                                                  "built yet; nothing is shown"));
+    EXPECT_EQ(page->domain(), runtime::module::HOST_DOMAIN);
+    EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1).get(), page);
+    EXPECT_EQ(page->remoteURL(), "https://www.pellory-games.example/selector/nook/index.html");
     EXPECT_THAT(heard(), ElementsAre("plwMoreGamesShowing"));
-    controller->moreGamesShim()->closeCommand()->execute();
+    // Without a network the page says so.
+    loop().advance(0);
+    EXPECT_EQ(page->txtStatus()->text(), MoreGamesShim::OFFLINE_TEXT);
+    // Asked again while it is shown: nothing changes and the game hears nothing.
+    gameAction(controller->gameWrapper(), "send plRequestShowMoreGames");
+    EXPECT_EQ(controller->moreGamesShim(), page);
+    EXPECT_THAT(heard(), ElementsAre("plwMoreGamesShowing"));
+    EXPECT_TRUE(hostLogged("0: More games are shown already; the request is ignored"));
+
+    clickOn(stage(), *page->closeButton());
     EXPECT_EQ(controller->moreGamesShim(), nullptr);
     EXPECT_EQ(stage().numChildren(), 1u);
     EXPECT_THAT(heard(), ElementsAre("plwMoreGamesShowing", "plwMoreGamesDismissed"));
+    // Shown again after it was closed.
+    gameAction(controller->gameWrapper(), "send plRequestShowMoreGames");
+    EXPECT_NE(controller->moreGamesShim(), nullptr);
+    EXPECT_THAT(heard(), ElementsAre("plwMoreGamesShowing", "plwMoreGamesDismissed", "plwMoreGamesShowing"));
+}
+
+TEST_F(AppControllerTest, ShutdownTakesTheMoreGamesPageWithIt) {
+    gameAction(controller->gameWrapper(), "send plRequestShowMoreGames");
+    ASSERT_NE(controller->moreGamesShim(), nullptr);
+    ASSERT_NE(controller->moreGamesShim()->webView(), nullptr);
+    controller->quitGame();
+    EXPECT_EQ(stage().numChildren(), 0u);
+    EXPECT_EQ(controller->moreGamesShim()->webView(), nullptr) << "released with the page";
+    loop().advance(10); // the double's failure, had it not gone, would come now
 }
 
 } // namespace

@@ -39,18 +39,20 @@ TEST_F(StoreBuildTest, EachShippedSettingsFileHoldsEveryFieldOfItsBuild) {
         const char* ad;
         const char* firstLink;
     };
-    for (const Case& c : {Case{"host-nook", 6100, "/selector/nook/index.html", "/selector/amazon/GameAdsOcean.so",
-                               "nookdetails://2940000000001"},
-                          Case{"host-amazon", 6101, "/selector/amazon/index.html", "/selector/amazon/GameAds.so",
-                               "https://www.amazon-store.example/gp/product/B0PELLORY01"},
-                          Case{"host", 6102, "/selector/nook/index.html", "/selector/nook/GameAdsOcean.so",
+    // The DESKTOP build's page is the small one shipped beside the program.
+    const std::string shippedPage = "file://" + std::string(MW_SOURCE_DIR) + "/host/settings/more-games/index.html";
+    for (const Case& c : {Case{"host-nook", 6100, "https://www.pellory-games.example/selector/nook/index.html",
+                               "/selector/amazon/GameAdsOcean.so", "nookdetails://2940000000001"},
+                          Case{"host-amazon", 6101, "https://www.pellory-games.example/selector/amazon/index.html",
+                               "/selector/amazon/GameAds.so", "https://www.amazon-store.example/gp/product/B0PELLORY01"},
+                          Case{"host", 6102, shippedPage.c_str(), "/selector/nook/GameAdsOcean.so",
                                "https://www.amazon-store.example/gp/product/B0PELLORY01"}}) {
         BuildSettings s = shipped(c.program);
         EXPECT_EQ(s.analytics.gameNumber, c.gameNumber) << c.program;
         EXPECT_EQ(s.analytics.guid.size(), 16u) << c.program;
         EXPECT_EQ(s.analytics.apiKey.size(), 30u) << c.program;
         EXPECT_THAT(s.analytics.source, ::testing::StartsWith("https://")) << c.program;
-        EXPECT_EQ(s.moreGamesURL, std::string("https://www.pellory-games.example") + c.moreGames) << c.program;
+        EXPECT_EQ(s.moreGamesURL, c.moreGames) << c.program;
         EXPECT_EQ(s.inGameAdURL, std::string("https://www.pellory-games.example") + c.ad) << c.program;
         EXPECT_EQ(s.localAdURL, "file://" + std::string(MW_SOURCE_DIR) + "/host/settings/libhousead.so") << c.program;
         // No maker's key ships: no remote advertisement runs, the packaged one shows.
@@ -60,6 +62,7 @@ TEST_F(StoreBuildTest, EachShippedSettingsFileHoldsEveryFieldOfItsBuild) {
         EXPECT_EQ(s.directLinks[0].url, c.firstLink) << c.program;
     }
     EXPECT_TRUE(runtime::core::Log::lines().empty()) << "nothing about the files was worth a line";
+    EXPECT_TRUE(std::filesystem::exists(std::string(MW_OUT_DIR) + "/more-games/index.html")) << "the page beside the host";
 }
 
 TEST_F(StoreBuildTest, SettingsOfTheWrongKindAreNamedNotShownAndLeftEmpty) {

@@ -91,7 +91,9 @@ bool HostProcess::waitFor(const std::string& text, int timeoutMs) {
 unsigned long HostProcess::window(const std::string& title, int timeoutMs) {
     gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
     while (g_get_monotonic_time() < end && !ended()) {
-        std::string out = commandOutput({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name", title});
+        // Both conditions: xdotool matches either of them by default.
+        std::string out = commandOutput(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"});
         if (!out.empty()) return std::stoul(out);
         pumpFor(50);
     }

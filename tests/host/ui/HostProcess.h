@@ -28,7 +28,8 @@ public:
     size_t count(const std::string& line) const;
     // Waits until its standard error holds `text`; false when it did not in time or it ended.
     bool waitFor(const std::string& text, int timeoutMs);
-    // Its top-level window with this title (X window id), waiting for it to appear; 0 if none.
+    // Its top-level window titled exactly `title` (X window id), waiting for it to appear; 0 if
+    // none.
     unsigned long window(const std::string& title, int timeoutMs);
     void signal(int sig) const;
     // Its exit status once it has ended; none when it had not within the time.

@@ -1,11 +1,16 @@
 // The real testing build of the host (build/out/host) with the real game module in its window
 // on the test display: the splash, the main menu brought up by the handshake, focus moved away
-// to another program's window and back (the music stopping and starting again), and the quit
+// to another program's window and back (the music stopping and starting again), the quit
 // sequence from the main menu's Quit button, SIGTERM, SIGINT and the close button, each ending
-// the program with status 0.
+// the program with status 0, the test console beside the game with its Pause, Resume and Quit,
+// and the more-games page with the page shipped beside the host.
 #include "HostProcess.h"
 #include "RunCommand.h"
+#include "Screen.h"
 #include "TestDisplay.h"
+#include "host/gamewrapper/MoreGamesShim.h"
+#include "host/gamewrapper/TestHarness.h"
+#include "host/ui/InlineCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -23,6 +29,8 @@ namespace fs = std::filesystem;
 
 // The module's trace once the game object has made its first menu, the main menu.
 constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
+// The game's trace when it hears the key N (its cheat key, on in the sample game).
+constexpr const char* HEARD_N = "ActionManager:advanceGame";
 // The game's fade-in and the menu's own.
 constexpr int FADE_IN_MS = 1500;
 constexpr int START_MS = 20000;
@@ -35,9 +43,9 @@ protected:
                ("mw-host-window-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        host_ = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{},
-                                              std::vector<std::string>{"MW_LOG=1", "SDL_AUDIODRIVER=dummy",
-                                                                       "MW_DATA_DIR=" + (dir_ / "data").string()},
+        std::vector<std::string> env{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir_ / "data").string()};
+        env.insert(env.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+        host_ = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{}, env,
                                               dir_ / "stderr.txt");
         ASSERT_TRUE(host_->started());
         ASSERT_TRUE(host_->waitFor(MAIN_MENU, START_MS)) << host_->errors();
@@ -59,9 +67,45 @@ protected:
         EXPECT_LT(shutting, quitting);
     }
 
+    static std::string str(double v) { return std::to_string(int(v)); }
+    void clickAt(unsigned long window, double x, double y) {
+        EXPECT_EQ(runCommand({"xdotool", "mousemove", "--window", std::to_string(window), str(x), str(y), "click", "1"}), 0);
+    }
+    void pressN() { EXPECT_EQ(runCommand({"xdotool", "key", "n"}), 0); }
+    // The window's place and size on the screen: x, y, width, height.
+    static std::vector<int> geometry(unsigned long window) {
+        std::string out = commandOutput({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+        std::vector<int> g;
+        for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+            size_t at = out.find(key);
+            g.push_back(at == std::string::npos ? -1 : std::stoi(out.substr(at + std::strlen(key))));
+        }
+        return g;
+    }
+    // The centre of the console's button of that label, in its window, as the console lays it out.
+    static std::pair<double, double> consoleButton(const std::string& label) {
+        gamewrapper::TestHarness layout(nullptr, [](const NativeWindowOptions& o) { return std::make_unique<NativeWindow>(o); });
+        std::vector<std::shared_ptr<Command>> commands;
+        for (const char* l : {"Pause", "Resume", "Quit", "Test"}) commands.push_back(std::make_shared<InlineCommand>(l, [] {}));
+        layout.createConsole(commands);
+        for (const auto& b : layout.buttonLayout()->buttons())
+            if (b->cmd()->getLabel() == label)
+                return {b->x() + b->width() / 2, layout.uiContainer()->y() + b->y() + b->height() / 2};
+        ADD_FAILURE() << "no button " << label;
+        return {0, 0};
+    }
+
     fs::path dir_;
+    std::vector<std::string> extraEnvironment_;
     std::unique_ptr<HostProcess> host_;
     unsigned long window_ = 0;
+};
+
+// The host with the settings file shipped beside it, whose more-games page is the small page
+// shipped there too (the tests' own settings name no file).
+class HostWindowWithShippedSettingsTest : public HostWindowTest {
+protected:
+    HostWindowWithShippedSettingsTest() { extraEnvironment_ = {"MW_SETTINGS=" + std::string(MW_OUT_DIR) + "/host.settings.json"}; }
 };
 
 TEST_F(HostWindowTest, SplashFirstThenTheMainMenuBroughtUpByTheHandshake) {
@@ -140,6 +184,92 @@ TEST_F(HostWindowTest, CloseButtonRunsTheQuitSequenceAndExitsZero) {
     XFlush(display);
     EXPECT_EQ(host_->waitForExit(10000), 0) << host_->errors();
     expectQuitSequence();
+}
+
+TEST_F(HostWindowTest, ConsoleStandsBesideTheGameWhichKeepsTheKeys) {
+    unsigned long console = host_->window("Test console", 5000);
+    ASSERT_NE(console, 0u) << "no console window";
+    EXPECT_EQ(geometry(console), (std::vector<int>{1024, 0, 600, 800}));
+    EXPECT_NE(commandOutput({"xdotool", "getwindowfocus"}), std::to_string(console) + "\n") << "the console took the focus";
+    // A key with the pointer over the game after the console appeared: the game hears it.
+    EXPECT_EQ(runCommand({"xdotool", "mousemove", "--window", std::to_string(window_), "300", "300"}), 0);
+    pressN();
+    EXPECT_TRUE(host_->waitFor(HEARD_N, 5000)) << host_->errors();
+    host_->signal(SIGTERM);
+    EXPECT_EQ(host_->waitForExit(10000), 0);
+}
+
+TEST_F(HostWindowTest, ConsolesPauseResumeAndQuitActOnTheGameAndQuitLeavesAnEmptyWindow) {
+    unsigned long console = host_->window("Test console", 5000);
+    ASSERT_NE(console, 0u);
+    focus(window_);
+    pumpFor(300);
+    for (const char* label : {"Pause", "Resume"}) {
+        auto [x, y] = consoleButton(label);
+        clickAt(console, x, y);
+        pumpFor(300);
+    }
+    EXPECT_TRUE(host_->waitFor("on container message:plwGameResumed/0", 5000)) << host_->errors();
+    EXPECT_EQ(host_->count("on container message:plwGamePausing/0"), 1u) << host_->errors();
+    EXPECT_EQ(host_->count("on container message:plwGameResumed/0"), 1u);
+    // Pause stopped the music while the application kept the focus; Resume started it again.
+    std::string e = host_->errors();
+    size_t pausing = e.find("on container message:plwGamePausing/0");
+    EXPECT_NE(e.find("music stopped:music", pausing), std::string::npos) << e;
+
+    auto [qx, qy] = consoleButton("Quit");
+    clickAt(console, qx, qy);
+    EXPECT_TRUE(host_->waitFor("on container message:plwGameQuitting/0", 5000)) << host_->errors();
+    expectQuitSequence();
+    EXPECT_FALSE(host_->waitForExit(1000)) << "Quit ends the game, not the application";
+    // The game's window is left empty: one colour all over.
+    pumpFor(300);
+    std::vector<std::pair<int, int>> points;
+    for (int y = 5; y < 600; y += 97)
+        for (int x = 5; x < 1024; x += 101) points.push_back({x, y});
+    auto px = test::screenPixels(points);
+    ASSERT_FALSE(px.empty());
+    for (size_t i = 0; i < px.size(); i++) ASSERT_EQ(px[i], px[0]) << "at " << points[i].first << "," << points[i].second;
+    host_->signal(SIGTERM);
+    EXPECT_EQ(host_->waitForExit(10000), 0);
+}
+
+TEST_F(HostWindowWithShippedSettingsTest, MoreGamesShowsThePageWhoseLinksGoToTheHandlerAndCloseGivesTheGameItsKeysBack) {
+    focus(window_);
+    pumpFor(300);
+    // The main menu's More Games button.
+    clickAt(window_, 642, 346);
+    ASSERT_TRUE(host_->waitFor("on container message:plwMoreGamesShowing/0", 5000)) << host_->errors();
+    // The page's first card, white on the panel's grey, once it has loaded.
+    bool shown = false;
+    for (int i = 0; i < 40 && !shown; i++) {
+        pumpFor(250);
+        auto px = test::screenPixels({{800, 120}});
+        shown = !px.empty() && px[0] == (test::Pixel{255, 255, 255});
+    }
+    if (!shown) cairo_surface_destroy(test::screenshot((dir_.parent_path() / "mw-more-games-failed.png").string()));
+    ASSERT_TRUE(shown) << "the page did not show\n" << host_->errors();
+    pressN();
+    clickAt(window_, 152, 120);  // the link to another game
+    clickAt(window_, 140, 294);  // the link to a new window
+    EXPECT_TRUE(host_->waitFor("ShimURLHandler: link https://www.pellory-games.example/games/ not opened", 5000))
+        << host_->errors();
+    EXPECT_EQ(host_->count("ShimURLHandler: link https://www.pellory-games.example/games/hidden-harbour not opened "
+                           "(this build opens no links)"),
+              1u);
+    pressN();
+    pumpFor(500);
+    EXPECT_EQ(host_->count(HEARD_N), 0u) << "the game heard keys while the page was shown";
+
+    // The Close button, where the page places it.
+    ui::SimpleButton close(std::make_shared<InlineCommand>("Close", [] {}));
+    const double b = close.height();
+    clickAt(window_, 1024 - close.width() - b * 0.2 + close.width() / 2, 600 - b - b * 0.2 - 10 + b / 2);
+    ASSERT_TRUE(host_->waitFor("on container message:plwMoreGamesDismissed/0", 5000)) << host_->errors();
+    pressN();
+    EXPECT_TRUE(host_->waitFor(HEARD_N, 5000)) << "the keys did not come back to the game\n" << host_->errors();
+    host_->signal(SIGTERM);
+    EXPECT_EQ(host_->waitForExit(10000), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "host/ui/StageWindow.h"
 
 #include "RunCommand.h"
+#include "Screen.h"
 #include "TestDisplay.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
@@ -29,17 +30,14 @@ using runtime::display::Stage;
 using runtime::events::Event;
 using runtime::events::KeyboardEvent;
 using runtime::events::MouseEvent;
+using test::Pixel;
+using test::pump;
 using test::runCommand;
+using test::screenPixels;
+using test::waitFor;
 
-constexpr int WAIT_MS = 3000;
 // The red sprite, in stage pixels.
 constexpr double SPRITE_X = 100, SPRITE_Y = 100, SPRITE_W = 200, SPRITE_H = 150;
-
-struct Pixel {
-    int r, g, b;
-    bool operator==(const Pixel&) const = default;
-};
-void PrintTo(const Pixel& p, std::ostream* os) { *os << "rgb(" << p.r << "," << p.g << "," << p.b << ")"; }
 
 constexpr Pixel RED{255, 0, 0}, WHITE{255, 255, 255}, BLACK{0, 0, 0};
 
@@ -101,23 +99,6 @@ protected:
         pump();
     }
 
-    // Runs the GTK main loop until `done` holds or the wait runs out.
-    static bool waitFor(const std::function<bool()>& done, int timeoutMs = WAIT_MS) {
-        gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
-        // A wake-up now and then, so that the wait ends even when no event comes.
-        guint wake = g_timeout_add(10, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
-        bool ok = done();
-        while (!ok && g_get_monotonic_time() < deadline) {
-            g_main_context_iteration(nullptr, TRUE);
-            ok = done();
-        }
-        g_source_remove(wake);
-        return ok;
-    }
-    static void pump() {
-        while (g_main_context_iteration(nullptr, FALSE)) {}
-    }
-
     // Waits until the stage has rendered what it holds and the window has shown it.
     void waitForStageOnScreen() {
         ASSERT_TRUE(waitFor([&] { return renderedFrame_ > 0 && !stage_->hasDamage() && drawnFrame_ >= renderedFrame_; }))
@@ -139,31 +120,6 @@ protected:
     void xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         ASSERT_EQ(runCommand(args), 0) << "xdotool " << args[1] << " failed";
-    }
-
-    // Takes a screenshot of the whole screen and returns its pixels at the given points.
-    std::vector<Pixel> screenPixels(const std::vector<std::pair<int, int>>& points) {
-        auto dir = std::filesystem::temp_directory_path() / ("stage-window-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::string file = (dir / "screen.png").string();
-        std::vector<Pixel> out;
-        EXPECT_EQ(runCommand({"import", "-window", "root", file}), 0) << "import failed";
-        cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
-        std::filesystem::remove_all(dir);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            ADD_FAILURE() << "cannot read the screenshot";
-            cairo_surface_destroy(s);
-            return out;
-        }
-        cairo_surface_flush(s);
-        auto* data = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
-        for (auto [x, y] : points) {
-            uint32_t v = *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
-            out.push_back({int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)});
-        }
-        cairo_surface_destroy(s);
-        return out;
     }
 
     static std::string str(int v) { return std::to_string(v); }

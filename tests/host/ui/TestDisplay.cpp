@@ -14,7 +14,7 @@ XvfbServer* TestDisplay::get() {
     if (tried) return server.get();
     tried = true;
     if (!XvfbServer::installed()) return nullptr;
-    server = std::make_unique<XvfbServer>(1280, 800);
+    server = std::make_unique<XvfbServer>(1680, 800);
     setenv("DISPLAY", server->display().c_str(), 1);
     EXPECT_TRUE(gtk_init_check(nullptr, nullptr)) << "GTK cannot open " << server->display();
     return server.get();

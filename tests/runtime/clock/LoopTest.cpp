@@ -1,9 +1,11 @@
 // The loop on the manual clock: frames at the stage rate, rate changes, the order of a frame
-// and a timer due together, scheduled tasks, and work posted from another thread.
+// and a timer due together, scheduled tasks, work posted from another thread, and further
+// stages beside the main one.
 #include "tests/runtime/RuntimeFixture.h"
 
 #include "runtime/clock/Timer.h"
 #include "runtime/events/Event.h"
+#include "runtime/module/Domain.h"
 
 #include <gmock/gmock.h>
 
@@ -170,6 +172,58 @@ TEST_F(LoopTest, FrameHooksRunAfterEnterFrameInOrder) {
     loop().removeFrameHook(removed);
     loop().runFrame();
     EXPECT_THAT(seen, ElementsAre("enterFrame", "hook 1", "hook 2"));
+}
+
+// A second window's stage: rendered each frame with its own damage, emptied by a reset, rid of
+// an unloaded module's objects, and forgotten once it is gone.
+TEST_F(LoopTest, FurtherStageIsRenderedWithItsOwnDamageUntilItGoes) {
+    auto second = std::make_shared<display::Stage>(200, 100);
+    std::vector<display::Rect> repainted;
+    second->setRenderedHandler([&](const display::Rect& r) { repainted.push_back(r); });
+    loop().addStage(second);
+    loop().addStage(second); // once is enough
+    EXPECT_EQ(loop().stages().size(), 1u);
+
+    loop().nextFrame();
+    ASSERT_EQ(repainted.size(), 1u) << "its first frame paints it whole";
+    EXPECT_EQ(repainted[0], (display::Rect{0, 0, 200, 100}));
+    auto b = box("b", 10, 10, 20, 20);
+    second->addChild(b);
+    loop().nextFrame();
+    ASSERT_EQ(repainted.size(), 2u);
+    EXPECT_TRUE(repainted[1].contains(10, 10) && repainted[1].width < 40) << "only what changed";
+    loop().nextFrame();
+    EXPECT_EQ(repainted.size(), 2u) << "a still stage composes nothing";
+
+    loop().removeStage(second.get());
+    b->setX(50);
+    loop().nextFrame();
+    EXPECT_EQ(repainted.size(), 2u);
+    loop().addStage(second);
+    second.reset();
+    EXPECT_TRUE(loop().stages().empty()) << "the loop does not keep a stage alive";
+    loop().nextFrame();
+}
+
+TEST_F(LoopTest, FurtherStageLosesAnUnloadedModulesObjectsAndIsEmptiedByAReset) {
+    auto second = std::make_shared<display::Stage>(200, 100);
+    loop().addStage(second);
+    second->addChild(box("host's", 0, 0, 10, 10));
+    module::DomainId domain = module::Domain::create("a module");
+    {
+        module::Domain::Scope scope(domain);
+        second->addChild(box("module's", 20, 0, 10, 10));
+    }
+    module::Domain::unload(domain);
+    ASSERT_EQ(second->numChildren(), 1u);
+    EXPECT_EQ(second->getChildAt(0)->name(), "host's");
+
+    bool left = false;
+    second->getChildAt(0)->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { left = true; });
+    clock::Loop::reset();
+    EXPECT_TRUE(left);
+    EXPECT_EQ(second->numChildren(), 0u);
+    EXPECT_TRUE(loop().stages().empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Rendering into the stage surface: what the damage covers, what is composed, and the pixels of
-// opacity, clips, masks and pictures.
+// Rendering into the stage surface: what the damage covers, what is composed, the pixels of
+// opacity, clips, masks and pictures, and where the stage's colour is left out under opaque
+// content.
 #include "tests/runtime/RuntimeFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
@@ -253,5 +254,79 @@ TEST_F(RenderTest, ChangedPictureRepaintsItsBitmaps) {
     EXPECT_EQ(stagePixel(105, 105), RED);
     EXPECT_EQ(stagePixel(505, 105), RED);
 }
+
+TEST_F(RenderTest, QuarterTurnedGradientBoxRunsOverTheBoxHeight) {
+    // A wide, low box: its gradient from red to blue goes from its top row to its bottom row.
+    auto s = std::make_shared<Sprite>();
+    s->graphics().beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                    display::Graphics::createGradientBox(300, 20, M_PI / 2, 10, 10));
+    s->graphics().drawRect(10, 10, 300, 20);
+    stage().addChild(s);
+    stage().render();
+    expectNear(stagePixel(150, 10), 0xFFFF0000, 16, "top row");
+    expectNear(stagePixel(150, 29), 0xFF0000FF, 16, "bottom row");
+    expectNear(stagePixel(150, 20), 0xFF800080, 16, "middle row");
+    EXPECT_EQ(stagePixel(12, 12), stagePixel(300, 12)) << "the same along a row";
+}
+
+// Claims that its own content is opaque over `claim` and draws nothing: what the stage fills
+// there (or leaves as it was) shows.
+class ClaimsOpaque : public Sprite {
+public:
+    Rect claim;
+    Rect opaqueContentBounds() const override { return claim; }
+};
+
+struct OpaqueCase {
+    const char* name;
+    void (*arrange)(ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self);
+    bool filled; // whether the stage's colour is filled under it
+};
+void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+
+
+class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueDirectChildren) {
+    auto o = std::make_shared<ClaimsOpaque>();
+    o->claim = Rect{0, 0, 40, 40};
+    o->setPosition(100, 100);
+    stage().addChild(o);
+    GetParam().arrange(*o, stage(), o);
+    stage().render();
+    pokeStagePixel(120, 120, MARK);
+    stage().invalidateAll();
+    stage().render();
+    EXPECT_EQ(stagePixel(120, 120), GetParam().filled ? WHITE : MARK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueContentTest,
+    ::testing::Values(
+        OpaqueCase{"Plain", [](ClaimsOpaque&, display::Stage&, std::shared_ptr<ClaimsOpaque>&) {}, false},
+        OpaqueCase{"ScaledStaysARectangle", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setScale(0.6); }, false},
+        OpaqueCase{"Hidden", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setVisible(false); }, true},
+        OpaqueCase{"HalfTransparent", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setAlpha(0.5); }, true},
+        OpaqueCase{"Turned", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(10); }, true},
+        OpaqueCase{"Clipped", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setClipRect(Rect{0, 0, 10, 10}); }, true},
+        OpaqueCase{"Masked",
+                   [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>&) {
+                       auto m = std::make_shared<Sprite>();
+                       m->graphics().beginFill(0);
+                       m->graphics().drawRect(0, 0, 5, 5);
+                       stage.addChild(m);
+                       o.setMask(m);
+                   },
+                   true},
+        OpaqueCase{"InsideAContainer",
+                   [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
+                       auto holder = std::make_shared<Sprite>();
+                       stage.addChild(holder);
+                       holder->addChild(self);
+                   },
+                   true},
+        OpaqueCase{"AtAHalfPixelItsEdgeIsFilled",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setPosition(100, 120.5); }, true}),
+    [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
 
 } // namespace

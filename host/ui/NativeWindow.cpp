@@ -1,0 +1,23 @@
+#include "host/ui/NativeWindow.h"
+
+#include "runtime/clock/Loop.h"
+
+#include <algorithm>
+
+namespace host::ui {
+
+NativeWindow::NativeWindow(NativeWindowOptions options) : options_(std::move(options)) {
+    options_.width = std::clamp(options_.width, 1, 16384);
+    options_.height = std::clamp(options_.height, 1, 16384);
+    stage_ = std::make_shared<runtime::display::Stage>(options_.width, options_.height);
+    stage_->setScaleMode("noScale");
+    stage_->setAlign("TL");
+    runtime::clock::Loop::instance().addStage(stage_);
+}
+
+NativeWindow::~NativeWindow() {
+    if (runtime::clock::Loop::exists()) runtime::clock::Loop::instance().removeStage(stage_.get());
+    stage_->removeChildren();
+}
+
+} // namespace host::ui
