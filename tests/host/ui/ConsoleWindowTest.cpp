@@ -35,7 +35,7 @@ void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
 
 class ConsolePlacementTest : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(ConsolePlacementTest, BesideTheGameWhereThereIsRoomElseAtTheRightEdgeNeverTallerThanTheScreen) {
+TEST_P(ConsolePlacementTest, BesideTheGameIfThereIsRoomElseAtTheRightEdgeNoTallerThanTheScreen) {
     const Placement& p = GetParam();
     EXPECT_EQ(GtkNativeWindow::placeBeside(p.screenWidth, p.screenHeight, 600, 800, 1024), p.expected);
 }
