@@ -33,8 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&bits, data, sizeof bits);
         roundTrip(bits);
     }
-    // The same text as a variable's value and through a placeholder of it.
-    engine::GameState::set("v", std::string(text));
+    // The same text as a variable's value and through a placeholder of it. The value never
+    // refers to itself: a value that does grows to the replacement's length bound by design (a
+    // case of the ordinary suite), and once such units are in the corpus every later one takes
+    // a second.
+    std::string value(text);
+    for (size_t at; (at = value.find("{v}")) != std::string::npos;) value.erase(at, 3);
+    engine::GameState::set("v", value);
     roundTrip(Utility::calculateValue(text));
     roundTrip(Utility::calculateValue("{v}*2"));
     engine::GameState::reset();
