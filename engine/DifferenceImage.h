@@ -4,8 +4,8 @@
 // places on the picture. Decides what a click on the picture means (the hit test) and which
 // patch a hint points at.
 #include "engine/core/ActionInterface.h"
-#include "runtime/core/Disposable.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 

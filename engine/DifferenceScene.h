@@ -4,8 +4,8 @@
 // two pictures in the scene area, and the scene clock.
 #include "engine/CaptureInterface.h"
 #include "engine/TarnwickTimer.h"
-#include "runtime/core/Disposable.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 
