@@ -9,8 +9,8 @@
 #include "engine/playerUnique/InitPreloaderAssets.h"
 #include "game/ModuleClasses.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/LoaderInfo.h"
 #include "runtime/display/Stage.h"
-#include "runtime/module/LoaderInfo.h"
 #include "runtime/net/PageViewBeacon.h"
 
 #include <cmath>
@@ -28,7 +28,6 @@ using runtime::core::Log;
 namespace ev = runtime::events;
 
 Preloader* Preloader::REFERENCE = nullptr;
-bool Preloader::gameInBuilder = false;
 
 namespace {
 const pugi::xml_document& emptyDocument() {

@@ -4,7 +4,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 
 #include <algorithm>
 #include <fstream>
@@ -123,7 +123,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
         auto* hooks = m->table().testHooks;
         if (!hooks->runAction) return error = "the module takes no actions", false;
         // The module's code runs in the module's domain, as every call of the host into it does.
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         hooks->runAction(text.c_str());
     } else if (cmd == "shot") {
         std::string file = rest();
@@ -137,7 +137,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
         if (!hooks->dumpState) return error = "the module has no game state to dump", false;
         std::string text = "{}";
         {
-            module::Domain::Scope scope(m->domain());
+            core::Domain::Scope scope(m->domain());
             char* json = hooks->dumpState();
             if (json) {
                 text = json;

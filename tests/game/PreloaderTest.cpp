@@ -1,6 +1,6 @@
 // The start of the game module: the loading screen's creation and arrival steps in their
 // order, loading progress, each skip mode, the hand-over, host detection and fitting.
-#include "StartupFixture.h"
+#include "tests/game/StartupFixture.h"
 
 #include "engine/SoundManager.h"
 #include "engine/core/AssetLibrary.h"

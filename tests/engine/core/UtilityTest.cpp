@@ -1,6 +1,6 @@
 #include "engine/core/Utility.h"
 
-#include "engine/CleanEngineTest.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 // fifty loads and removals that leave the process holding no more than after the first.
 #include "host/ads/HouseBanner.h"
 #include "host/gamewrapper/InGameAd.h"
-#include "tests/host/gamewrapper/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the filter tests: a fresh loop and 1024x600 stage on the manual clock, and readers of
 // the stage's pixels.
-#include "runtime/RuntimeFixture.h"
-#include "runtime/filters/FilteredRenderer.h"
+#include "runtime/display/FilteredRenderer.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         stage().setColor(0xFFFFFF);
-        FilteredRenderer::resetBuildCount();
+        display::FilteredRenderer::resetBuildCount();
     }
 
     // A sprite at (x, y) holding a filled w x h rectangle from its origin, on the stage.
