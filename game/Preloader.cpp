@@ -1,6 +1,7 @@
 #include "game/Preloader.h"
 
 #include "engine/GameState.h"
+#include "engine/ResetForTests.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/core/NumberText.h"
@@ -30,6 +31,9 @@ namespace ev = runtime::events;
 Preloader* Preloader::REFERENCE = nullptr;
 
 namespace {
+// The engine's reset for tests forgets the published loading screen too.
+[[maybe_unused]] const bool resetRegistered = (engine::addResetForTests(&Preloader::reset), true);
+
 const pugi::xml_document& emptyDocument() {
     static pugi::xml_document doc;
     return doc;

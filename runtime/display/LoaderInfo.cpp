@@ -31,5 +31,6 @@ std::shared_ptr<LoaderInfo> LoaderInfo::forDomain(core::DomainId domain) {
 
 void LoaderInfo::set(core::DomainId domain, std::shared_ptr<LoaderInfo> info) { infos()[domain] = std::move(info); }
 void LoaderInfo::remove(core::DomainId domain) { infos().erase(domain); }
+void LoaderInfo::reset() { infos().clear(); }
 
 } // namespace runtime::display

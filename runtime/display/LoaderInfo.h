@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<LoaderInfo> forDomain(core::DomainId domain);
     static void set(core::DomainId domain, std::shared_ptr<LoaderInfo> info);
     static void remove(core::DomainId domain);
+    // Tests: no records (the host's is made again when asked for).
+    static void reset();
 
 private:
     core::DomainId domain_;

@@ -2,6 +2,7 @@
 // commands it hands to the stage. Input comes from xdotool, pictures from a screenshot.
 #include "host/ui/StageWindow.h"
 
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -48,6 +49,7 @@ protected:
 
     void SetUp() override {
         if (!server_) GTEST_SKIP() << "Xvfb is not installed";
+        runtime::resetForTests();
         Loop::reset(false, 1024, 600);
         stage_ = &Loop::instance().stage();
         sprite_ = std::make_shared<Sprite>();
@@ -94,7 +96,7 @@ protected:
 
     void TearDown() override {
         window_.reset();
-        if (server_) Loop::reset();
+        if (server_) runtime::resetForTests();
         pump();
     }
 

@@ -2,6 +2,7 @@
 #include "runtime/net/PageViewBeacon.h"
 #include "runtime/net/ServiceSettings.h"
 
+#include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempFolder.h"
@@ -19,17 +20,8 @@ using testing::turnUntil;
 
 class PageViewBeaconTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock::Loop::reset();
-        Log::reset();
-        WebClient::reset();
-    }
-    void TearDown() override {
-        ServiceSettings::reset();
-        WebClient::reset();
-        clock::Loop::reset();
-        Log::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
 };
 
 TEST_F(PageViewBeaconTest, WithAnAddressOneRequestCarriesTheId) {

@@ -2,6 +2,7 @@
 // nothing ever waits for the network.
 #include "runtime/net/WebClient.h"
 
+#include "runtime/ResetForTests.h"
 #include "runtime/core/Domain.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -20,14 +21,8 @@ using testing::turnUntil;
 
 class WebClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock::Loop::reset();
-        WebClient::reset();
-    }
-    void TearDown() override {
-        WebClient::reset();
-        clock::Loop::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
     // Sends and keeps the answer.
     WebClient::RequestId send(WebRequest r) {
         return WebClient::instance().send(std::move(r), [this](const WebResponse& a) {
