@@ -1,6 +1,5 @@
 #include "runtime/bitmap/BitmapData.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
