@@ -1,7 +1,8 @@
 #pragma once
 // Pixels of a picture: ARGB32, premultiplied, held in a Cairo image surface.
-#include "runtime/core/OwnedHandles.h"
+#include "runtime/bitmap/Drawable.h"
 #include "runtime/core/CallbackList.h"
+#include "runtime/core/OwnedHandles.h"
 #include "runtime/geom/Geometry.h"
 
 #include <cairo.h>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace runtime::display { class DisplayObject; }
 
 namespace runtime::bitmap {
 
@@ -50,7 +49,7 @@ public:
     void copyPixels(const BitmapData& source, const geom::Rect& sourceRect, geom::Point destPoint);
     // Draws a display object (and its children) over the picture, its own origin at the
     // picture's origin, through `matrix`.
-    void draw(const display::DisplayObject& source, const geom::Matrix& matrix = {}, bool smoothing = false,
+    void draw(const Drawable& source, const geom::Matrix& matrix = {}, bool smoothing = false,
               const geom::Rect* clip = nullptr);
     std::shared_ptr<BitmapData> clone() const;
     bool writePng(const std::string& path) const;

@@ -1,9 +1,9 @@
 #pragma once
 // Hand-written: the event model of the display tree (capture, target and bubble phases,
 // priorities, removal during dispatch), which no packaged library provides in this form.
+#include "runtime/core/Domain.h"
 #include "runtime/core/Registration.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
 
 #include <functional>
 #include <memory>
@@ -54,14 +54,14 @@ private:
         bool capture;
         int priority;
         Listener fn;
-        module::DomainId domain;
+        core::DomainId domain;
         bool removed = false;
         // The dispatcher that lists it; cleared when that dispatcher goes.
         EventDispatcher* owner = nullptr;
     };
     std::shared_ptr<Entry> addEntry(const std::string& type, Listener listener, bool useCapture, int priority);
     void callListeners(Event& event, bool capturePhase);
-    void removeDomain(module::DomainId domain);
+    void removeDomain(core::DomainId domain);
     static void installUnloadHook();
 
     std::vector<std::shared_ptr<Entry>> entries_;

@@ -1,6 +1,6 @@
 // The log's receivers: every line reaches the sinks listed when it was written, and a sink that
 // removes another (or itself) while a line goes round is obeyed at once.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <gmock/gmock.h>
 
