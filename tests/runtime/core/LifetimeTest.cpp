@@ -45,7 +45,9 @@ class Recorder : public Disposable {
 public:
     explicit Recorder(std::vector<std::string>& log) : log_(log) {}
     void hold(const std::string& name) {
-        addRegistration(Registration([this, name] { log_.push_back("end " + name); }));
+        // The log itself, not this object: destruction ends the registrations after the
+        // recorder's own part is gone.
+        addRegistration(Registration([&log = log_, name] { log.push_back("end " + name); }));
     }
     bool failOwnSteps = false;
 
