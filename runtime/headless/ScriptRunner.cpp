@@ -12,14 +12,11 @@
 
 namespace runtime::headless {
 namespace {
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
+core::Result<void> writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (!out) return core::Failure{"cannot write " + path};
+    return {};
 }
 bool readPoint(std::istringstream& in, double& x, double& y) { return bool(in >> x >> y); }
 } // namespace
@@ -40,39 +37,31 @@ uint32_t ScriptRunner::keyCode(const std::string& name) {
     return 0;
 }
 
-int ScriptRunner::run(std::istream& script, std::string& error) {
+core::Result<void> ScriptRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
     while (!stopRequested() && std::getline(script, line)) {
         number++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         bool quit = false;
-        std::string what;
-        if (!runLine(line, what, quit)) {
-            error = "script line " + std::to_string(number) + ": " + what;
-            return 1;
-        }
+        auto done = runLine(line, quit);
+        if (!done) return core::Failure{"script line " + std::to_string(number) + ": " + done.error()};
         if (quit) break;
     }
-    return 0;
+    return {};
 }
 
-std::shared_ptr<module::LoadedModule> ScriptRunner::hookedModule(std::string& error) const {
+core::Result<std::shared_ptr<module::LoadedModule>> ScriptRunner::hookedModule() const {
     auto m = target_.module ? target_.module() : nullptr;
-    if (!m) {
-        error = "no game module is loaded";
-        return nullptr;
-    }
-    if (!m->table().testHooks) {
-        error = "the module takes no test calls";
-        return nullptr;
-    }
+    if (!m) return core::Failure{"no game module is loaded"};
+    if (!m->table().testHooks) return core::Failure{"the module takes no test calls"};
     return m;
 }
 
-bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& quit) {
+core::Result<void> ScriptRunner::runLine(const std::string& line, bool& quit) {
+    using core::Failure;
     size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return true;
+    if (start == std::string::npos || line[start] == '#') return {};
     std::istringstream in(line.substr(start));
     std::string cmd;
     in >> cmd;
@@ -92,49 +81,51 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
     double x = 0, y = 0;
     if (cmd == "wait") {
         double ms;
-        if (!(in >> ms) || ms < 0) return error = "wait needs a number of milliseconds", false;
+        if (!(in >> ms) || ms < 0) return Failure{"wait needs a number of milliseconds"};
         // In steps, so that a stop asked for meanwhile ends even a long wait.
         for (double left = ms; left > 0 && !stopRequested(); left -= WAIT_STEP_MS) loop.advance(std::min(left, WAIT_STEP_MS));
     } else if (cmd == "click") {
-        if (!readPoint(in, x, y)) return error = "click needs X Y", false;
+        if (!readPoint(in, x, y)) return Failure{"click needs X Y"};
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseDown(x, y); });
         input([&] { stage.mouseUp(x, y); });
     } else if (cmd == "press") {
-        if (!readPoint(in, x, y)) return error = "press needs X Y", false;
+        if (!readPoint(in, x, y)) return Failure{"press needs X Y"};
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseDown(x, y); });
     } else if (cmd == "release") {
-        if (!readPoint(in, x, y)) return error = "release needs X Y", false;
+        if (!readPoint(in, x, y)) return Failure{"release needs X Y"};
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseUp(x, y); });
     } else if (cmd == "key") {
         std::string name;
         in >> name;
         uint32_t code = keyCode(name);
-        if (!code) return error = "unknown key " + name, false;
+        if (!code) return Failure{"unknown key " + name};
         uint32_t ch = code == events::Keyboard::ENTER ? '\r' : (code >= 'A' && code <= 'Z') ? code + 32 : code;
         input([&] { stage.keyDown(code, ch); });
         input([&] { stage.keyUp(code, ch); });
     } else if (cmd == "action") {
         std::string text = rest();
-        auto m = hookedModule(error);
-        if (!m) return false;
+        auto hooked = hookedModule();
+        if (!hooked) return Failure{hooked.error()};
+        const auto& m = *hooked;
         auto* hooks = m->table().testHooks;
-        if (!hooks->runAction) return error = "the module takes no actions", false;
+        if (!hooks->runAction) return Failure{"the module takes no actions"};
         // The module's code runs in the module's domain, as every call of the host into it does.
         module::Domain::Scope scope(m->domain());
         hooks->runAction(text.c_str());
     } else if (cmd == "shot") {
         std::string file = rest();
-        if (file.empty()) return error = "shot needs a file name", false;
-        if (!stage.writePng(file)) return error = "cannot write screenshot " + file, false;
+        if (file.empty()) return Failure{"shot needs a file name"};
+        if (!stage.writePng(file)) return Failure{"cannot write screenshot " + file};
     } else if (cmd == "state") {
         std::string file = rest();
-        auto m = hookedModule(error);
-        if (!m) return false;
+        auto hooked = hookedModule();
+        if (!hooked) return Failure{hooked.error()};
+        const auto& m = *hooked;
         auto* hooks = m->table().testHooks;
-        if (!hooks->dumpState) return error = "the module has no game state to dump", false;
+        if (!hooks->dumpState) return Failure{"the module has no game state to dump"};
         std::string text = "{}";
         {
             module::Domain::Scope scope(m->domain());
@@ -144,17 +135,17 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& qu
                 hooks->freeText(json);
             }
         }
-        if (!writeText(file, text + "\n", error)) return false;
+        if (auto written = writeText(file, text + "\n"); !written) return written;
     } else if (cmd == "log") {
         std::string file = rest(), text;
         for (auto& l : core::Log::lines()) text += l + "\n";
-        if (!writeText(file, text, error)) return false;
+        if (auto written = writeText(file, text); !written) return written;
     } else if (cmd == "quit") {
         quit = true;
     } else {
-        return error = "unknown command: " + line, false;
+        return Failure{"unknown command: " + line};
     }
-    return true;
+    return {};
 }
 
 } // namespace runtime::headless
