@@ -4,7 +4,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 #include "runtime/headless/ScriptLine.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ core::Result<void> ScriptRunner::runLine(const std::string& text, bool& quit) {
         if (!hooks->runAction) return Failure{"the module takes no actions"};
         // The module's code runs in the module's domain, as every call of the host into it does:
         // what the action starts (timers, tweens, listeners) ends when the module is unloaded.
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         hooks->runAction(line.text.c_str());
         break;
     }
@@ -104,7 +104,7 @@ core::Result<void> ScriptRunner::runLine(const std::string& text, bool& quit) {
         if (!hooks->dumpState) return Failure{"the module has no game state to dump"};
         std::string json = "{}";
         {
-            module::Domain::Scope scope(m->domain());
+            core::Domain::Scope scope(m->domain());
             if (char* dumped = hooks->dumpState()) {
                 json = dumped;
                 hooks->freeText(dumped);
