@@ -157,7 +157,7 @@ TEST_F(HeadlessRunnerTest, HelpPrintsEveryOptionAndExitsZero) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string help = read("help.txt");
-    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--help", "DESKTOP"})
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--full-screen grant|refuse", "--help", "DESKTOP"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
 }
 
