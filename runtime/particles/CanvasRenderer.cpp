@@ -13,7 +13,14 @@ std::shared_ptr<CanvasRenderer> CanvasRenderer::make(const geom::Rect& canvas) {
 CanvasRenderer::CanvasRenderer(const geom::Rect& canvas)
     : area_{std::floor(canvas.x), std::floor(canvas.y), std::max(1.0, std::floor(canvas.width)),
             std::max(1.0, std::floor(canvas.height))},
-      canvas_(std::make_unique<bitmap::BitmapData>(int(area_.width), int(area_.height), true, 0x00000000)) {}
+      canvas_(std::make_unique<bitmap::BitmapData>(int(area_.width), int(area_.height), true, 0x00000000)),
+      pattern_(cairo_pattern_create_for_surface(canvas_->surface())) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -area_.x, -area_.y);
+    cairo_pattern_set_matrix(pattern_, &m);
+}
+
+CanvasRenderer::~CanvasRenderer() { cairo_pattern_destroy(pattern_); }
 
 void CanvasRenderer::particlesChanged() {
     cairo_surface_t* s = canvas_->surface();
@@ -26,9 +33,14 @@ void CanvasRenderer::particlesChanged() {
 }
 
 void CanvasRenderer::renderContent(cairo_t* cr, double alpha) const {
-    cairo_save(cr);
-    cairo_set_source_surface(cr, canvas_->surface(), area_.x, area_.y);
+    // The kept pattern: setting it as the source allocates nothing.
+    cairo_set_source(cr, pattern_);
     cairo_rectangle(cr, area_.x, area_.y, area_.width, area_.height);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_save(cr);
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);

@@ -9,6 +9,9 @@ namespace runtime::particles {
 class CanvasRenderer : public ParticleRenderer {
 public:
     static std::shared_ptr<CanvasRenderer> make(const geom::Rect& canvas);
+    ~CanvasRenderer() override;
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
     const bitmap::BitmapData& canvas() const { return *canvas_; }
     geom::Rect contentBounds() const override { return area_; }
@@ -21,6 +24,7 @@ private:
     explicit CanvasRenderer(const geom::Rect& canvas);
     geom::Rect area_;
     std::unique_ptr<bitmap::BitmapData> canvas_;
+    cairo_pattern_t* pattern_;
 };
 
 } // namespace runtime::particles

@@ -46,6 +46,16 @@ ParticleImage::Mask ParticleImage::render(double scale, double angle) const {
             const double c = d >= 1 ? 0 : (1 - d) * (1 - d) * (1 + 2 * d);
             m.coverage[size_t(y) * size_t(m.stride) + size_t(x)] = uint8_t(std::lround(255 * c));
         }
+    m.first.assign(size_t(m.height), 0);
+    m.last.assign(size_t(m.height), 0);
+    for (int y = 0; y < m.height; y++) {
+        const uint8_t* row = m.coverage.data() + size_t(y) * size_t(m.stride);
+        int a = 0, b = m.width;
+        while (a < b && !row[a]) a++;
+        while (b > a && !row[b - 1]) b--;
+        m.first[size_t(y)] = uint16_t(a);
+        m.last[size_t(y)] = uint16_t(b);
+    }
     return m;
 }
 

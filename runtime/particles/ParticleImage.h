@@ -13,6 +13,8 @@ public:
     struct Mask {
         int width = 0, height = 0, stride = 0, cx = 0, cy = 0;
         std::vector<uint8_t> coverage;
+        // Per row, the columns [first, last) outside which the coverage is 0.
+        std::vector<uint16_t> first, last;
     };
 
     // A soft round dot of `radius`, opaque at the centre and transparent at the rim, for scales
