@@ -19,11 +19,7 @@ protected:
     // Stage pixel after a render, 0xRRGGBB.
     uint32_t pixel(int x, int y) {
         stage().render();
-        cairo_surface_t* s = stage().surface();
-        cairo_surface_flush(s);
-        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                      size_t(y) * size_t(cairo_image_surface_get_stride(s)));
-        return row[x] & 0xFFFFFF;
+        return stagePixel(x, y) & 0xFFFFFF;
     }
 };
 
