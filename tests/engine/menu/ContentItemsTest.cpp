@@ -1,7 +1,7 @@
 // Items that show content the menu does not draw: the ad slots against a real https server on
 // 127.0.0.1 (one request with the slot's query, none when hidden, failures only logged, nothing
 // unsigned run, the ad unloaded with the slot), game elements, and the particle decorations.
-#include "ScenePicturesFixture.h"
+#include "tests/engine/menu/ScenePicturesFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/menu/CPMStarItem.h"
@@ -12,9 +12,9 @@
 #include "runtime/module/ModuleFetch.h"
 #include "runtime/module/ModuleVerifier.h"
 #include "runtime/net/ServiceSettings.h"
-#include "runtime/net/LoopbackServer.h"
-#include "runtime/net/TestCertificates.h"
-#include "runtime/module/TestSigningKey.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestSigningKey.h"
 
 #include <gmock/gmock.h>
 

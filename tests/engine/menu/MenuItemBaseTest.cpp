@@ -1,7 +1,7 @@
 // The item wrapper and the base widget: the type table, positions, texts (defaults, line
 // breaks, shrinking, centring, translation then placeholders), the polling rules of visibility
 // and enabling with their loose and exact comparisons, states, effects, filters and disposal.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/menu/CPMStarItem.h"
@@ -10,11 +10,11 @@
 #include "engine/menu/FlintEffectItem.h"
 #include "engine/menu/GallerySelectorItem.h"
 #include "engine/menu/GameElementItem.h"
-#include "engine/menu/MenuItem.h"
 #include "engine/menu/SceneSelectorItem.h"
 #include "engine/menu/SceneViewItem.h"
 #include "engine/menu/SharedPictureItem.h"
 #include "engine/core/Utility.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/menu/MenuText.h"
 #include "runtime/core/Log.h"
 #include "runtime/filters/DropShadowFilter.h"

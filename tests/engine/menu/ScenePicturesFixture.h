@@ -1,7 +1,7 @@
 #pragma once
 // Menu tests with scene pictures: the data array "images" made of plain pictures, each of its
 // own colour (or none, for a missing entry), and a document with menus and imageSet elements.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/core/AssetLibrary.h"
 #include "runtime/display/Bitmap.h"

@@ -1,7 +1,7 @@
 // The scene selection and the gallery: the grid and its locks from the saved progress, clicks
 // that start a scene, the emulated pointer over the thumbnails; the gallery row cut from each
 // scene's thumbArea, its placement, and the highlight that follows `galleryScene`.
-#include "ScenePicturesFixture.h"
+#include "tests/engine/menu/ScenePicturesFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/menu/GallerySelectorItem.h"

@@ -1,6 +1,6 @@
 // The scene viewer (which picture, fitted and centred, following its index from frame to frame)
 // and the shared picture with its crop styles.
-#include "ScenePicturesFixture.h"
+#include "tests/engine/menu/ScenePicturesFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/menu/GallerySelectorItem.h"

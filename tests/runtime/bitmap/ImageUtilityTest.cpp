@@ -1,6 +1,6 @@
 // The image utility's four resize styles (output size, placement, margins, overflow) and its
 // cut of a rectangle out of a picture.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/bitmap/ImageUtility.h"
 

@@ -1,6 +1,6 @@
 // Named random streams: repeatable from one seed, independent of each other and of the default
 // sequence, and only the three names the game uses.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/core/Random.h"
 

@@ -2,7 +2,7 @@
 // (age with linear energy, move, drag that stops at 0, acceleration, removal outside the safe
 // area, fade, scale, tint per channel, turning to the direction of travel), the run-ahead, and
 // the two renderers: the layer draws unclipped, the canvas only inside itself.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/particles/CanvasRenderer.h"
 #include "runtime/particles/Emitter.h"
