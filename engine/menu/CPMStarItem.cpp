@@ -1,8 +1,8 @@
 #include "engine/menu/CPMStarItem.h"
 
 #include "engine/core/NumberText.h"
+#include "engine/externalAPIs/LoadingScreen.h"
 #include "engine/menu/ElementReader.h"
-#include "game/Preloader.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Shape.h"
 #include "runtime/events/Event.h"
@@ -39,7 +39,7 @@ void CPMStarItem::create() {
     slot->graphics().endFill();
     addChildAt(slot, 0);
     // The base's creation ran the visibility rules: a slot hidden now never asks for an ad.
-    if (visible() && !game::Preloader::gameInBuilder) load();
+    if (visible() && !externalAPIs::LoadingScreen::gameInBuilder) load();
 }
 
 void CPMStarItem::load() {
