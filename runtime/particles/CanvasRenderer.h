@@ -1,7 +1,6 @@
 #pragma once
-// Draws a decoration's particles each frame into a canvas picture of its own (a rectangle of its
-// coordinate space); what falls outside the canvas is not drawn.
-#include "runtime/bitmap/BitmapData.h"
+// Draws a decoration's particles each frame into a canvas of its own, a fixed rectangle of its
+// coordinate space; what falls outside the canvas is not drawn.
 #include "runtime/particles/ParticleRenderer.h"
 
 namespace runtime::particles {
@@ -9,22 +8,13 @@ namespace runtime::particles {
 class CanvasRenderer : public ParticleRenderer {
 public:
     static std::shared_ptr<CanvasRenderer> make(const geom::Rect& canvas);
-    ~CanvasRenderer() override;
-    CanvasRenderer(const CanvasRenderer&) = delete;
-    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
-
-    const bitmap::BitmapData& canvas() const { return *canvas_; }
-    geom::Rect contentBounds() const override { return area_; }
-    void renderContent(cairo_t* cr, double alpha) const override;
 
 protected:
-    void particlesChanged() override;
+    void particlesChanged() override { redraw(canvas_); }
 
 private:
-    explicit CanvasRenderer(const geom::Rect& canvas);
-    geom::Rect area_;
-    std::unique_ptr<bitmap::BitmapData> canvas_;
-    cairo_pattern_t* pattern_;
+    explicit CanvasRenderer(const geom::Rect& canvas) : canvas_(canvas) {}
+    geom::Rect canvas_;
 };
 
 } // namespace runtime::particles

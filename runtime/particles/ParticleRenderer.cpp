@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace runtime::particles {
 
@@ -12,6 +13,7 @@ ParticleRenderer::ParticleRenderer() = default;
 
 ParticleRenderer::~ParticleRenderer() {
     if (frameListener_) removeEventListener(frameListener_);
+    if (pattern_) cairo_pattern_destroy(pattern_);
 }
 
 void ParticleRenderer::listenToFrames() {
@@ -59,36 +61,53 @@ double ParticleRenderer::largestReach() const {
     return reach;
 }
 
-void ParticleRenderer::blendAll(uint8_t* pixels, int strideBytes, const PixelClip& clip, int dx, int dy, double alpha) const {
-    for (const Source& s : sources_) {
-        if (!s.image) continue;
-        for (const Particle& p : s.emitter->particles()) {
-            const ParticleImage::Mask& m = s.image->mask(p.scale, p.rotation);
-            MaskBlend::over(m, int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy, p.a * alpha, p.r, p.g, p.b, pixels,
-                            strideBytes, clip);
+void ParticleRenderer::redraw(const geom::Rect& wanted) {
+    const geom::Rect area{std::floor(wanted.x), std::floor(wanted.y), std::ceil(std::max(0.0, wanted.width)),
+                          std::ceil(std::max(0.0, wanted.height))};
+    const int w = int(area.width), h = int(area.height);
+    if (w > 0 && h > 0 && (!picture_ || picture_->width() < w || picture_->height() < h)) {
+        // Grown with some room, so that an area that wobbles does not make a new picture each frame.
+        const int pw = std::max(w + w / 8, picture_ ? picture_->width() : 0);
+        const int ph = std::max(h + h / 8, picture_ ? picture_->height() : 0);
+        if (pattern_) cairo_pattern_destroy(pattern_);
+        picture_ = std::make_unique<bitmap::BitmapData>(pw, ph, true, 0x00000000);
+        pattern_ = cairo_pattern_create_for_surface(picture_->surface());
+    }
+    area_ = area;
+    if (!picture_ || w <= 0 || h <= 0) return;
+    cairo_surface_t* s = picture_->surface();
+    cairo_surface_flush(s);
+    uint8_t* pixels = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; y++) std::memset(pixels + size_t(y) * size_t(stride), 0, size_t(w) * 4);
+    const PixelClip clip{0, 0, w, h};
+    const int dx = -int(area.x), dy = -int(area.y);
+    for (const Source& src : sources_) {
+        if (!src.image) continue;
+        for (const Particle& p : src.emitter->particles()) {
+            const ParticleImage::Mask& m = src.image->mask(p.scale, p.rotation);
+            MaskBlend::over(m, int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy, p.a, p.r, p.g, p.b, pixels, stride, clip);
         }
     }
+    cairo_surface_mark_dirty(s);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -area.x, -area.y);
+    cairo_pattern_set_matrix(pattern_, &m);
 }
 
-void ParticleRenderer::paintAll(cairo_t* cr, double alpha) const {
-    for (const Source& s : sources_) {
-        if (!s.image) continue;
-        for (const Particle& p : s.emitter->particles()) {
-            const ParticleImage::Mask& m = s.image->mask(p.scale, p.rotation);
-            if (m.coverage.empty()) continue;
-            // A mask's rows as an A8 surface (its stride is cairo's for the width when it is a
-            // multiple of 4; otherwise a copy with that stride).
-            const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, m.width);
-            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, m.width, m.height);
-            unsigned char* data = cairo_image_surface_get_data(surface);
-            for (int y = 0; y < m.height; y++)
-                std::copy_n(m.coverage.data() + size_t(y) * size_t(m.stride), m.width, data + size_t(y) * size_t(stride));
-            cairo_surface_mark_dirty(surface);
-            cairo_set_source_rgba(cr, p.r / 255, p.g / 255, p.b / 255, p.a / 255 * alpha);
-            cairo_mask_surface(cr, surface, std::round(p.x) - m.cx, std::round(p.y) - m.cy);
-            cairo_surface_destroy(surface);
-        }
+void ParticleRenderer::renderContent(cairo_t* cr, double alpha) const {
+    if (!pattern_ || area_.isEmpty()) return;
+    // The kept pattern: setting it as the source allocates nothing.
+    cairo_set_source(cr, pattern_);
+    cairo_rectangle(cr, area_.x, area_.y, area_.width, area_.height);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+        return;
     }
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
 }
 
 } // namespace runtime::particles

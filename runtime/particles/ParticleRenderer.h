@@ -1,8 +1,9 @@
 #pragma once
 // The display object of a particle decoration: it advances its emitters on every frame by the
 // time the loop's clock moved since the last one, and draws their particles, each emitter's
-// with its image. Subclasses decide where the particles are drawn. stop() ends the frames and
-// stops the emitters.
+// with its image, into a picture of its own that covers the area the subclass chooses; that
+// picture is what it shows. stop() ends the frames and stops the emitters.
+#include "runtime/bitmap/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/particles/Emitter.h"
@@ -20,6 +21,8 @@ public:
     static constexpr double MAX_STEP_SECONDS = 0.25;
 
     ~ParticleRenderer() override;
+    ParticleRenderer(const ParticleRenderer&) = delete;
+    ParticleRenderer& operator=(const ParticleRenderer&) = delete;
     // Draws `emitter`'s particles with `image` from now on (after the emitters added before).
     void addEmitter(EmitterPtr emitter, std::shared_ptr<const ParticleImage> image);
     // Advances every emitter by `seconds` and draws again.
@@ -28,19 +31,24 @@ public:
     void stop();
     const std::vector<EmitterPtr>& emitters() const { return emitters_; }
     size_t particleCount() const;
+    // The area the particles are drawn in, in own coordinates, and what was drawn there.
+    const geom::Rect& area() const { return area_; }
+    const bitmap::BitmapData* picture() const { return picture_.get(); }
+
+    geom::Rect contentBounds() const override { return area_; }
+    void renderContent(cairo_t* cr, double alpha) const override;
 
 protected:
     ParticleRenderer();
     // Starts the frame steps; made objects call it once they are owned.
     void listenToFrames();
-    // After the emitters moved: whatever the subclass keeps up to date.
+    // After the emitters moved: the subclass draws again, through redraw().
     virtual void particlesChanged() = 0;
-    // Blends every particle, offset by (dx, dy), into ARGB32 pixels within `clip`.
-    void blendAll(uint8_t* pixels, int strideBytes, const PixelClip& clip, int dx, int dy, double alpha) const;
+    // Draws every particle into the picture, which then covers `area` (whole pixels); the
+    // picture is made larger only when the area outgrows it.
+    void redraw(const geom::Rect& area);
     // The largest reach of the images, from a particle's centre.
     double largestReach() const;
-    // Draws every particle through cairo (any matrix, any target).
-    void paintAll(cairo_t* cr, double alpha) const;
 
 private:
     struct Source {
@@ -51,6 +59,9 @@ private:
     std::vector<EmitterPtr> emitters_;
     events::ListenerId frameListener_ = 0;
     double lastFrame_ = 0;
+    geom::Rect area_;
+    std::unique_ptr<bitmap::BitmapData> picture_;
+    cairo_pattern_t* pattern_ = nullptr;
 };
 
 } // namespace runtime::particles
