@@ -14,6 +14,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
+#include "runtime/core/Result.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/net/LoggingUrlOpener.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <string>
@@ -39,6 +41,8 @@ struct Options {
     std::string script, dataDir;
     bool seeded = false;
     uint64_t seed = 0;
+    // Whether a request for full screen is granted; unset: refused headless, granted in the window.
+    std::optional<bool> fullScreen;
 };
 
 std::string programName(const char* argv0) {
@@ -47,13 +51,16 @@ std::string programName(const char* argv0) {
 }
 
 std::string usageText(const std::string& program) {
-    return "usage: " + program + " [--headless --script FILE] [--seed N] [--data-dir DIR] [--help]\n"
+    return "usage: " + program + " [--headless --script FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] [--help]\n"
            "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
            "  --headless       run without a window, on a manual clock, as fast as possible\n"
            "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
            "                   described at the top of runtime/headless/ScriptRunner.h\n"
            "  --seed N         start the random numbers from the whole number N\n"
            "  --data-dir DIR   keep saved progress in DIR instead of the user's data directory\n"
+           "  --full-screen grant|refuse\n"
+           "                   whether the game's requests for full screen are granted (default:\n"
+           "                   refused headless, granted in the window)\n"
            "  --help           print this text and exit\n";
 }
 
@@ -62,7 +69,10 @@ int usage(const std::string& program, const std::string& why) {
     return 2;
 }
 
-bool parse(int argc, char** argv, Options& o, std::string& error) {
+runtime::core::Result<Options> parse(int argc, char** argv) {
+    using runtime::core::Failure;
+    Options o;
+    std::string error;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -73,18 +83,23 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--script") { if (!value(o.script)) return Failure{error}; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return Failure{error}; }
+        else if (a == "--full-screen") {
+            if (!value(v)) return Failure{error};
+            if (v != "grant" && v != "refuse") return Failure{"--full-screen needs grant or refuse"};
+            o.fullScreen = v == "grant";
+        }
         else if (a == "--seed") {
-            if (!value(v)) return false;
+            if (!value(v)) return Failure{error};
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end) return error = "--seed needs a whole number", false;
+            if (v.empty() || !end || *end) return Failure{"--seed needs a whole number"};
             o.seeded = true;
-        } else return error = "unknown option " + a, false;
+        } else return Failure{"unknown option " + a};
     }
-    if (o.headless && o.script.empty() && !o.help) return error = "--headless needs --script FILE", false;
-    return true;
+    if (o.headless && o.script.empty() && !o.help) return Failure{"--headless needs --script FILE"};
+    return o;
 }
 
 std::string exePath() {
@@ -115,17 +130,27 @@ int runHeadless(const Options& o, const std::string& program) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
-    std::string error;
-    int rc = host::ui::HeadlessRun::run(script, error);
-    if (rc) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
-    return rc;
+    auto ran = host::ui::HeadlessRun::run(script);
+    if (ran) return 0;
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), ran.error().c_str());
+    return 1;
 }
 
-int runWindow(int argc, char** argv) {
+// A headless stage has no screen to fill: granting full screen only changes its display state.
+void grantHeadlessFullScreen(runtime::display::Stage& stage) {
+    stage.setFullScreenHandler([&stage](bool want) {
+        stage.fullScreenChanged(want);
+        return true;
+    });
+}
+
+int runWindow(int argc, char** argv, bool grantFullScreen) {
     // The web page's process draws the same without GPU compositing, in far less memory.
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
     host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
+    // A refused request raises the refusal inside the game, which then shows its notice.
+    if (!grantFullScreen) runtime::clock::Loop::instance().stage().setFullScreenHandler([](bool) { return false; });
     host::gamewrapper::AppShell shell;
     shell.logSink = &host::gamewrapper::HostLog::toTrace;
     // The test console stands beside the game's window; the more-games page lies over its stage.
@@ -153,9 +178,9 @@ int runWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
-    Options o;
-    std::string error;
-    if (!parse(argc, argv, o, error)) return usage(program, error);
+    auto parsed = parse(argc, argv);
+    if (!parsed) return usage(program, parsed.error());
+    const Options& o = *parsed;
     if (o.help) {
         std::fputs(usageText(program).c_str(), stdout);
         return 0;
@@ -168,6 +193,10 @@ int main(int argc, char** argv) {
     auto& stage = runtime::clock::Loop::instance().stage();
     stage.setOwnerURL("file://" + exePath());
     // The display root is aligned to its top-left corner from the start, before the entry runs.
-    stage.setAlign("TL");
-    return o.headless ? runHeadless(o, program) : runWindow(argc, argv);
+    stage.setAlign(runtime::display::StageAlign::TOP_LEFT);
+    if (o.headless) {
+        if (o.fullScreen.value_or(false)) grantHeadlessFullScreen(stage);
+        return runHeadless(o, program);
+    }
+    return runWindow(argc, argv, o.fullScreen.value_or(true));
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Runs a module without a window on the manual clock, as fast as it can, from a script:
+// Runs a module without a window on the manual clock, as fast as it can, from a script (the
+// host's --headless; there its --full-screen grant|refuse says whether the game's requests for
+// full screen are granted, refused by default):
 //   wait MS            advance the clock (frames at the stage rate, timers in between)
 //   click X Y          press and release at stage pixels
 //   press X Y / release X Y
@@ -25,6 +27,7 @@
 //   {"number": "NaN"}          a number that JSON cannot write: "NaN", "Infinity" or "-Infinity"
 //   true / false               a Boolean
 //   null                       a variable without a value
+#include "runtime/core/Result.h"
 #include "runtime/module/ModuleLoader.h"
 
 #include <functional>
@@ -44,17 +47,19 @@ public:
     };
 
     explicit ScriptRunner(Target target) : target_(std::move(target)) {}
-    // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
-    int run(std::istream& script, std::string& error);
+    // Runs the script to its end (or to a quit); a failure says what failed, with the line
+    // number.
+    core::Result<void> run(std::istream& script);
 
     // A wait moves the clock in steps of this, checking for a stop between them.
     static constexpr double WAIT_STEP_MS = 1000;
 
 private:
-    bool runLine(const std::string& line, std::string& error, bool& quit);
+    core::Result<void> runLine(const std::string& line, bool& quit);
     bool stopRequested() const { return target_.stopRequested && target_.stopRequested(); }
-    // The loaded module's test hooks, or null with `error` saying why.
-    std::shared_ptr<module::LoadedModule> hookedModule(std::string& error) const;
+    // The loaded module whose test hooks the script calls, or the failure saying why there is
+    // none.
+    core::Result<std::shared_ptr<module::LoadedModule>> hookedModule() const;
     Target target_;
 };
 
