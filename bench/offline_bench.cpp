@@ -1,0 +1,209 @@
+// A start with no network, on the real clock: the real testing build without a window, its
+// settings naming an analytics service that cannot be reached in one of three ways (a closed
+// port on 127.0.0.1, a server on 127.0.0.1 that accepts and never answers, a name that does
+// not resolve), against the same start with a loopback server that answers at once.
+//  - BM_OfflineStart: each start to the game's first frame, the splash and its pause taken
+//    out ("<kind>_ms", as BM_HostStartToGameFrame of the start-up benchmark measures it), and
+//    the most any unreachable kind took beyond the answering one ("worst_extra_ms"; target
+//    under 50 ms: nothing waits for the network).
+//  - BM_RemoteAdFallback/<kind>: the remote advertisement, fetched when the game first asks
+//    for one, unreachable in that way: from the host's "Loading Ad" to the packaged house
+//    advertisement shown in its place (target: within the download's whole time-out, 8 s).
+#include "bench/support/ChildProcess.h"
+#include "bench/support/HostStart.h"
+#include "bench/support/Target.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::ChildProcess;
+using bench::HostStart;
+
+enum class Reach { Answering, ClosedPort, Silent, Unresolvable };
+const char* nameOf(Reach r) {
+    switch (r) {
+    case Reach::Answering: return "answering";
+    case Reach::ClosedPort: return "closed_port";
+    case Reach::Silent: return "silent_server";
+    case Reach::Unresolvable: return "unresolvable";
+    }
+    return "?";
+}
+
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("mw-offline-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+// A listening socket on 127.0.0.1 that takes connections and never says a word.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 64) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                int c = accept(fd_, nullptr, nullptr);
+                if (c >= 0) held_.push_back(c);
+            }
+        });
+    }
+    ~SilentServer() {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        if (thread_.joinable()) thread_.join();
+        for (int c : held_) close(c);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+// A port of 127.0.0.1 that nobody listens on: bound, then let go.
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The services of one kind of reachability, for the length of a run.
+struct Services {
+    explicit Services(Reach reach) {
+        switch (reach) {
+        case Reach::Answering: {
+            answering.Post("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+            answering.Get("/.*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+            const int port = answering.bind_to_any_port("127.0.0.1");
+            thread = std::thread([this] { answering.listen_after_bind(); });
+            while (!answering.is_running()) std::this_thread::yield();
+            base = "127.0.0.1:" + std::to_string(port);
+            break;
+        }
+        case Reach::ClosedPort: base = "127.0.0.1:" + std::to_string(closedPort()); break;
+        case Reach::Silent:
+            silent = std::make_unique<SilentServer>();
+            base = "127.0.0.1:" + std::to_string(silent->port());
+            break;
+        case Reach::Unresolvable: base = "offline-start.invalid"; break;
+        }
+    }
+    ~Services() {
+        answering.stop();
+        if (thread.joinable()) thread.join();
+    }
+    // A settings file whose analytics service and remote advertisement are these services.
+    fs::path settings() const {
+        const fs::path file = scratch("settings.json");
+        std::ofstream(file) << "{\"analyticsUrl\": \"http://" << base << "/analytics\",\n"
+                            << " \"inGameAdURL\": \"https://" << base << "/GameAds.so\",\n"
+                            << " \"localAdURL\": \"" << MW_OUT_DIR << "/libhousead.so\",\n"
+                            << " \"analytics\": {\"gameNumber\": 1, \"guid\": \"0\", \"apiKey\": \"0\", \"source\": \"bench\"}}\n";
+        return file;
+    }
+
+    httplib::Server answering;
+    std::thread thread;
+    std::unique_ptr<SilentServer> silent;
+    std::string base;
+};
+
+ChildProcess startHost(const fs::path& script, const fs::path& settings) {
+    return ChildProcess({std::string(MW_OUT_DIR) + "/host", "--headless", "--script", script.string(), "--data-dir",
+                         scratch("data").string()},
+                        {"SDL_AUDIODRIVER=dummy", "MW_LOG=1", "MW_SETTINGS=" + settings.string()});
+}
+
+void BM_OfflineStart(benchmark::State& state) {
+    const fs::path script = scratch("start.txt");
+    std::ofstream(script) << HostStart::firstFrameScript() << "quit\n";
+    const Reach kinds[] = {Reach::Answering, Reach::ClosedPort, Reach::Silent, Reach::Unresolvable};
+    double sums[4] = {};
+    for (auto _ : state) {
+        double whole = 0;
+        for (int k = 0; k < 4; k++) {
+            Services services(kinds[k]);
+            ChildProcess p = startHost(script, services.settings());
+            const HostStart start = HostStart::of(p);
+            p.wait();
+            if (!start.ok) {
+                state.SkipWithError((std::string("the host did not start with ") + nameOf(kinds[k])).c_str());
+                return;
+            }
+            sums[k] += start.withoutSplash();
+            whole += start.withoutSplash();
+        }
+        state.SetIterationTime(whole / 1000);
+    }
+    const double n = double(state.iterations());
+    double worst = 0;
+    for (int k = 0; k < 4; k++) {
+        state.counters[std::string(nameOf(kinds[k])) + "_ms"] = sums[k] / n;
+        if (k) worst = std::max(worst, (sums[k] - sums[0]) / n);
+    }
+    state.counters["worst_extra_ms"] = worst;
+    state.SetLabel("start to the first frame, analytics unreachable three ways against answering (target: under 50 ms more)");
+}
+const bench::Target OFFLINE_START("BM_OfflineStart", "worst_extra_ms < 50");
+BENCHMARK(BM_OfflineStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_RemoteAdFallback(benchmark::State& state, Reach reach) {
+    const fs::path script = scratch("ad.txt");
+    // To the main menu, the game asks for an ad, then time runs on until the run is ended.
+    std::ofstream(script) << "wait 1100\naction externalAPICall,showAd,278,540\nwait 1e9\n";
+    for (auto _ : state) {
+        Services services(reach);
+        ChildProcess p = startHost(script, services.settings());
+        const auto asked = p.waitFor("host: Loading Ad InGameAd", 30000);
+        const auto shown = p.waitFor("host: Ad Loaded successfully.", 30000);
+        const bool fellBack = p.arrivalOf("We will load local version") != std::nullopt;
+        kill(p.pid(), SIGTERM);
+        p.wait();
+        if (!asked || !shown || !fellBack) {
+            state.SkipWithError("the house advertisement was not shown in place of the remote one");
+            return;
+        }
+        state.SetIterationTime(HostStart::msBetween(*asked, *shown) / 1000);
+    }
+    state.SetLabel(std::string("remote ad ") + nameOf(reach) + " to the house ad shown (target: within 8 s)");
+}
+const bench::Target AD_FALLBACK("BM_RemoteAdFallback", "time <= 8000");
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, closed_port, Reach::ClosedPort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, silent_server, Reach::Silent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, unresolvable, Reach::Unresolvable)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
