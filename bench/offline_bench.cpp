@@ -2,10 +2,11 @@
 // settings naming an analytics service that cannot be reached in one of three ways (a closed
 // port on 127.0.0.1, a server on 127.0.0.1 that accepts and never answers, a name that does
 // not resolve), against the same start with a loopback server that answers at once.
-//  - BM_OfflineStart: each start to the game's first frame, the splash and its pause taken
-//    out ("<kind>_ms", as BM_HostStartToGameFrame of the start-up benchmark measures it), and
-//    the most any unreachable kind took beyond the answering one ("worst_extra_ms"; target
-//    under 50 ms: nothing waits for the network).
+//  - BM_OfflineStart: each start from the host's own start, where its analytics visit starts,
+//    to the game's first frame, the splash and its pause running on the manual clock
+//    ("<kind>_ms", the median of the runs; the phases as BM_HostStartToGameFrame of the start-up
+//    benchmark stamps them), and the most any unreachable kind took beyond the answering one
+//    ("worst_extra_ms"; target under 50 ms: nothing waits for the network).
 //  - BM_RemoteAdFallback/<kind>: the remote advertisement, fetched when the game first asks
 //    for one, unreachable in that way: from the host's "Loading Ad" to the packaged house
 //    advertisement shown in its place (target: within the download's whole time-out, 8 s).
@@ -129,6 +130,8 @@ struct Services {
         const fs::path file = scratch("settings.json");
         std::ofstream(file) << "{\"analyticsUrl\": \"http://" << base << "/analytics\",\n"
                             << " \"inGameAdURL\": \"https://" << base << "/GameAds.so\",\n"
+                            // Some key, so that the remote module is asked for at all.
+                            << " \"inGameAdPublicKey\": \"" << std::string(43, 'A') << "=\",\n"
                             << " \"localAdURL\": \"" << MW_OUT_DIR << "/libhousead.so\",\n"
                             << " \"analytics\": {\"gameNumber\": 1, \"guid\": \"0\", \"apiKey\": \"0\", \"source\": \"bench\"}}\n";
         return file;
@@ -150,7 +153,7 @@ void BM_OfflineStart(benchmark::State& state) {
     const fs::path script = scratch("start.txt");
     std::ofstream(script) << HostStart::firstFrameScript() << "quit\n";
     const Reach kinds[] = {Reach::Answering, Reach::ClosedPort, Reach::Silent, Reach::Unresolvable};
-    double sums[4] = {};
+    std::vector<double> times[4];
     for (auto _ : state) {
         double whole = 0;
         for (int k = 0; k < 4; k++) {
@@ -162,22 +165,30 @@ void BM_OfflineStart(benchmark::State& state) {
                 state.SkipWithError((std::string("the host did not start with ") + nameOf(kinds[k])).c_str());
                 return;
             }
-            sums[k] += start.withoutSplash();
-            whole += start.withoutSplash();
+            // From the host's start (where the analytics visit starts) to the first frame: the
+            // loading of the program before it (some 100 to 400 ms of linking here, however
+            // the network is) is left out.
+            const double fromInit = start.splashAndPause + start.moduleLoad + start.handshake + start.firstFrame;
+            times[k].push_back(fromInit);
+            whole += fromInit;
         }
         state.SetIterationTime(whole / 1000);
     }
-    const double n = double(state.iterations());
+    // Medians: the machine is shared, and one start now and then is slow for reasons of its own.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
     double worst = 0;
     for (int k = 0; k < 4; k++) {
-        state.counters[std::string(nameOf(kinds[k])) + "_ms"] = sums[k] / n;
-        if (k) worst = std::max(worst, (sums[k] - sums[0]) / n);
+        state.counters[std::string(nameOf(kinds[k])) + "_ms"] = median(times[k]);
+        if (k) worst = std::max(worst, median(times[k]) - median(times[0]));
     }
     state.counters["worst_extra_ms"] = worst;
-    state.SetLabel("start to the first frame, analytics unreachable three ways against answering (target: under 50 ms more)");
+    state.SetLabel("host start to the first frame, analytics unreachable three ways against answering (target: under 50 ms more)");
 }
 const bench::Target OFFLINE_START("BM_OfflineStart", "worst_extra_ms < 50");
-BENCHMARK(BM_OfflineStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OfflineStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void BM_RemoteAdFallback(benchmark::State& state, Reach reach) {
     const fs::path script = scratch("ad.txt");
