@@ -13,17 +13,14 @@
 #include "bench/support/ChildProcess.h"
 #include "bench/support/HostStart.h"
 #include "bench/support/Target.h"
+#include "bench/support/Unreachable.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -51,55 +48,6 @@ fs::path scratch(const std::string& name) {
     return dir / name;
 }
 
-// A listening socket on 127.0.0.1 that takes connections and never says a word.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 64) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                int c = accept(fd_, nullptr, nullptr);
-                if (c >= 0) held_.push_back(c);
-            }
-        });
-    }
-    ~SilentServer() {
-        stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        if (thread_.joinable()) thread_.join();
-        for (int c : held_) close(c);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1, port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::vector<int> held_;
-    std::thread thread_;
-};
-
-// A port of 127.0.0.1 that nobody listens on: bound, then let go.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 // The services of one kind of reachability, for the length of a run.
 struct Services {
     explicit Services(Reach reach) {
@@ -113,12 +61,12 @@ struct Services {
             base = "127.0.0.1:" + std::to_string(port);
             break;
         }
-        case Reach::ClosedPort: base = "127.0.0.1:" + std::to_string(closedPort()); break;
+        case Reach::ClosedPort: base = "127.0.0.1:" + std::to_string(bench::closedPort()); break;
         case Reach::Silent:
-            silent = std::make_unique<SilentServer>();
+            silent = std::make_unique<bench::SilentServer>();
             base = "127.0.0.1:" + std::to_string(silent->port());
             break;
-        case Reach::Unresolvable: base = "offline-start.invalid"; break;
+        case Reach::Unresolvable: base = bench::UNRESOLVABLE_HOST; break;
         }
     }
     ~Services() {
@@ -139,7 +87,7 @@ struct Services {
 
     httplib::Server answering;
     std::thread thread;
-    std::unique_ptr<SilentServer> silent;
+    std::unique_ptr<bench::SilentServer> silent;
     std::string base;
 };
 
