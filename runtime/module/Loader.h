@@ -41,7 +41,7 @@ public:
 
     // Receives the uncaught errors of the module's code from its start on; set it before the
     // load starts or during the same event.
-    void setUncaughtErrorHandler(Domain::ErrorHandler handler) { onError_ = std::move(handler); }
+    void setUncaughtErrorHandler(core::Domain::ErrorHandler handler) { onError_ = std::move(handler); }
 
     // Stops a load under way, unloads the module and stops everything it started.
     void unloadAndStop();
@@ -53,7 +53,7 @@ private:
     void cancelPending();
 
     std::shared_ptr<LoadedModule> module_;
-    Domain::ErrorHandler onError_;
+    core::Domain::ErrorHandler onError_;
     clock::TaskId task_ = 0, completeTask_ = 0;
     uint64_t fetch_ = 0;
     clock::FrameHook completion_;

@@ -2,9 +2,9 @@
 // plays it with the mouse: from the main menu through every scene to the won game, then a game
 // of the hard differences; misses, a hint and a scene clock that runs out; the cheat key during
 // a whole-screen change. Screenshots at named moments are compared with reference pictures.
-#include "support/GameContent.h"
-#include "support/HeadlessHost.h"
-#include "support/Shots.h"
+#include "tests/endtoend/support/GameContent.h"
+#include "tests/endtoend/support/HeadlessHost.h"
+#include "tests/endtoend/support/Shots.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // game of the in-game bar and every key the game writes for display) may read NaN or
 // "undefined", and the saved record must be readable after every line. MW_SOAK_EVENTS sets the number of random events (tools/soak.sh runs a
 // longer soak).
-#include "support/HeadlessHost.h"
-#include "support/InProcessHost.h"
-#include "support/SoakScript.h"
+#include "tests/endtoend/support/HeadlessHost.h"
+#include "tests/endtoend/support/InProcessHost.h"
+#include "tests/endtoend/support/SoakScript.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -2,12 +2,12 @@
 // this program (splash, load of the real game module, handshake), then a script that starts a
 // game, misses, finds a scene, moves to the next, wins and switches the music off.
 #include "runtime/clock/Loop.h"
-#include "runtime/sound/RecordingSoundBackend.h"
+#include "tests/support/RecordingSoundBackend.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
-#include "support/GameContent.h"
-#include "support/HeadlessHost.h"
-#include "support/InProcessHost.h"
+#include "tests/endtoend/support/GameContent.h"
+#include "tests/endtoend/support/HeadlessHost.h"
+#include "tests/endtoend/support/InProcessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::map<std::string, runtime::sound::SoundPtr> generatedSounds() {
 class NamingRecording : public RecordingSoundBackend {
 public:
     Handle play(const runtime::sound::Sound& sound, double startMs, int loops, double volume,
-                runtime::module::DomainId domain) override {
+                runtime::core::DomainId domain) override {
         const Handle h = RecordingSoundBackend::play(sound, startMs, loops, volume, domain);
         std::string name = "?";
         for (const auto& [n, known] : sounds)

@@ -1,7 +1,7 @@
 // The AMAZON and NOOK programs each start without a window to the game's main menu with their
 // shipped settings, and one store link of the game reaches the headless opener, which records
 // the address it was given in the trace instead of opening a browser.
-#include "support/HeadlessHost.h"
+#include "tests/endtoend/support/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 

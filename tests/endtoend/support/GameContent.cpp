@@ -1,4 +1,4 @@
-#include "support/GameContent.h"
+#include "tests/endtoend/support/GameContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

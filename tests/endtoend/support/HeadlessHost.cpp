@@ -1,4 +1,4 @@
-#include "support/HeadlessHost.h"
+#include "tests/endtoend/support/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 

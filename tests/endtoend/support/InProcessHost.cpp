@@ -1,4 +1,4 @@
-#include "support/InProcessHost.h"
+#include "tests/endtoend/support/InProcessHost.h"
 
 #include "host/gamewrapper/AppController.h"
 #include "host/gamewrapper/GameWrapper.h"
@@ -8,7 +8,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/display/Stage.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/module/Loader.h"
 
 #include <cstdlib>
@@ -35,7 +35,7 @@ std::optional<nlohmann::json> InProcessHost::gameState() {
     const auto* hooks = module->table().testHooks;
     std::string text;
     {
-        runtime::module::Domain::Scope scope(module->domain());
+        runtime::core::Domain::Scope scope(module->domain());
         char* json = hooks->dumpState();
         if (!json) return std::nullopt;
         text = json;

@@ -1,4 +1,4 @@
-#include "support/ReferencePicture.h"
+#include "tests/endtoend/support/ReferencePicture.h"
 
 #include <cairo.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Screenshots at named moments of a run: the script line that takes one, and the check of every
 // one taken against its reference picture.
-#include "support/HeadlessHost.h"
-#include "support/ReferencePicture.h"
+#include "tests/endtoend/support/HeadlessHost.h"
+#include "tests/endtoend/support/ReferencePicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Buttons: the hover look and sounds, clicks by the pointer (a press that began elsewhere
 // counts, the topmost button takes it), action pieces and action2 even after the button's
 // screen went, the emulated pointer's clicks and hover, and the state buttons.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/core/MouseEmulator.h"

@@ -1,6 +1,6 @@
 // Running headless script lines against the stage: a move between press and release is a drag
 // (the pointer's button stays down), and a move on its own is plain pointer motion.
-#include "runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/headless/ScriptRunner.h"
 
