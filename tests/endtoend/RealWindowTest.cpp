@@ -20,11 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace host::ui::test;
 
-// The module's trace once the game object has made its first menu, the main menu.
-constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
 // The game's trace when a find plays its sound.
 constexpr const char* FOUND = "ActionManager:foundDifferenceSound";
-constexpr int START_MS = 20000, FADE_IN_MS = 1500;
 
 class RealWindowTest : public ::testing::Test {
 protected:
@@ -33,15 +30,8 @@ protected:
         dir_ = fs::temp_directory_path() / ("mw-e2e-window-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        host_ = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{},
-                                              std::vector<std::string>{"MW_LOG=1", "SDL_AUDIODRIVER=dummy",
-                                                                       "MW_DATA_DIR=" + (dir_ / "data").string()},
-                                              dir_ / "stderr.txt");
-        ASSERT_TRUE(host_->started());
-        ASSERT_TRUE(host_->waitFor(MAIN_MENU, START_MS)) << host_->errors();
-        window_ = host_->window("Marshwell", 5000);
-        ASSERT_NE(window_, 0u) << "no window of the host";
-        pumpFor(FADE_IN_MS);
+        host_ = startToMainMenu(dir_, {}, window_);
+        ASSERT_TRUE(host_);
         const std::string out = commandOutput({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
         for (auto [key, value] : {std::pair{"X=", &x_}, std::pair{"Y=", &y_}}) {
             const size_t at = out.find(key);
