@@ -5,6 +5,9 @@
 // faded copy of the reference) go to <build>/test-artifacts/endtoend/. With the environment
 // variable MW_UPDATE_REFERENCES=1 the actual picture replaces the reference instead
 // (tools/update-references.sh runs the suite so after an intended change of look).
+// The sample game's pictures are drawn at build time by its generator, whose floating-point
+// drawing comes out a little different from another compiler: the references are those of the
+// ordinary build (gcc), and other builds (the sanitizer build with clang) compare nothing.
 #include <filesystem>
 #include <string>
 
@@ -29,6 +32,8 @@ public:
     static std::filesystem::path referenceDir();
     static std::filesystem::path artifactDir();
     static bool updating();
+    // Whether this build draws the pictures the references were made from.
+    static bool referenceBuild();
 };
 
 } // namespace endtoend
