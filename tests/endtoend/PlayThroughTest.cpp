@@ -1,7 +1,9 @@
 // The sample game played end to end by the real DESKTOP host without a window, the way a player
 // plays it with the mouse: from the main menu through every scene to the won game, then a game
 // of the hard differences; misses, a hint and a scene clock that runs out; the cheat key during
-// a whole-screen change. Screenshots at named moments are compared with reference pictures.
+// a whole-screen change; a game left mid-scene and resumed in a new run through the scene
+// selection; the gallery and its viewer. Screenshots at named moments are compared with
+// reference pictures.
 #include "tests/endtoend/support/GameContent.h"
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/endtoend/support/Shots.h"
@@ -126,6 +128,64 @@ TEST_F(PlayThroughTest, TheCheatKeyActsDuringAWholeScreenChangeAndClicksDoNot) {
     EXPECT_EQ(during["currentScene"], 0);
     EXPECT_EQ(after["missedClicks"], 0) << "pointer input is off during the change";
     EXPECT_EQ(after["currentScene"], 1) << "the key N advanced the game during the change";
+}
+
+} // namespace
+} // namespace endtoend
+
+namespace endtoend {
+namespace {
+
+// The sample's scene selection (7 columns of thumbnails in a 1000 by 500 area at (12, 10), a
+// column every 144.29 pixels, a row every 127.5) and the buttons that lead to it and the gallery.
+constexpr GameContent::Point SCENES{382, 406}, GALLERY{642, 406}, GALLERY_NEXT{778, 340};
+GameContent::Point thumbnail(int i) { return {12 + int((i % 7) * (1000 - 60) / 7.0 + (i % 7) * 10) + 58, 10 + int((i / 7) * 127.5) + 58}; }
+
+TEST_F(PlayThroughTest, GameLeftMidSceneResumesInANewRunThroughTheSceneSelection) {
+    // Three scenes found, the fourth started, then the options' Main menu leaves the game.
+    std::string script = HeadlessHost::toMainMenu() + GameContent::startEasyGame();
+    for (size_t i = 0; i < 3; ++i) script += game.findAll(i) + "wait " + std::to_string(game.sceneChangeMs(i + 1) + 100) + "\n";
+    script += "state left-at.json\n" + GameContent::click(GameContent::OPTIONS) + "wait 1000\n" +
+              GameContent::click(GameContent::MAIN_MENU_FROM_OPTIONS) + "wait 1500\nstate left.json\nquit\n";
+    ASSERT_EQ(host.run("leave", script), 0) << host.errors();
+    const auto leftAt = host.state("left-at.json"), left = host.state("left.json");
+    ASSERT_EQ(leftAt["currentScene"], 3);
+    EXPECT_EQ(left["currentMenuName"], "root");
+    const auto record = nlohmann::json::parse(host.read("data/saveStatemarshwell.json"));
+    EXPECT_EQ(record["highestSceneReached"], 3);
+    EXPECT_EQ(record["scene3score"], leftAt["score"]) << "the score the scene was entered with";
+    EXPECT_GT(record["scene3score"].get<double>(), 0);
+
+    // A new run: Scenes (granted full screen), then the thumbnail of the scene left.
+    HeadlessHost::Options granted;
+    granted.arguments = {"--full-screen", "grant"};
+    Shots shots(host);
+    ASSERT_EQ(host.run("resume",
+                       HeadlessHost::toMainMenu() + GameContent::click(SCENES) + "wait 1500\n" + shots.take("scene-selection") +
+                           "state selection.json\n" + GameContent::click(thumbnail(3)) + "wait 1500\nstate resumed.json\nquit\n",
+                       granted),
+              0)
+        << host.errors();
+    EXPECT_EQ(host.state("selection.json")["currentMenuScreen"], "sceneSelect");
+    const auto resumed = host.state("resumed.json");
+    EXPECT_EQ(resumed["currentScene"], 3);
+    EXPECT_EQ(resumed["gameRunning"], true);
+    EXPECT_EQ(resumed["score"], record["scene3score"]) << "the scene starts with its saved score";
+    EXPECT_EQ(resumed["highestSceneReached"], 3);
+    shots.expectReferences();
+}
+
+TEST_F(PlayThroughTest, GalleryAndItsViewerStepThroughTheScenes) {
+    Shots shots(host);
+    ASSERT_EQ(host.run("gallery", HeadlessHost::toMainMenu() + GameContent::click(GALLERY) + "wait 1500\n" +
+                                      shots.take("gallery-scene-0") + "state first.json\n" + GameContent::click(GALLERY_NEXT) +
+                                      "wait 500\n" + shots.take("gallery-scene-1") + "state next.json\nquit\n"),
+              0)
+        << host.errors();
+    EXPECT_EQ(host.state("first.json")["currentMenuScreen"], "gallery");
+    EXPECT_EQ(host.state("first.json")["galleryScene"], "0");
+    EXPECT_EQ(host.state("next.json")["galleryScene"], "1");
+    shots.expectReferences();
 }
 
 } // namespace
