@@ -57,8 +57,8 @@ void BM_MemoryPerGame(benchmark::State& state) {
             resident.push_back(residentKiB());
         };
         std::istream lines(&script);
-        std::string error;
-        if (host.run(lines, error) != 0) state.SkipWithError(error.c_str());
+        const auto ran = host.run(lines);
+        if (!ran) state.SkipWithError(ran.error().c_str());
     }
     fs::remove_all(data);
     state.counters["games"] = double(heap.size());

@@ -133,8 +133,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
         if (state->contains("playCount") && (*state)["playCount"].is_number()) playCount = (*state)["playCount"].get<double>();
     };
     std::istream lines(&script);
-    std::string error;
-    ASSERT_EQ(host.run(lines, error), 0) << error;
+    const auto ran = host.run(lines);
+    ASSERT_TRUE(ran) << ran.error();
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     EXPECT_GE(script.gamesCycled(), 5) << "fewer whole games than asked for";
     EXPECT_GE(playCount, 5) << "the cycled games did not start";

@@ -30,11 +30,9 @@ std::map<std::string, runtime::sound::SoundPtr> generatedSounds() {
         std::stringstream ss;
         ss << in.rdbuf();
         const std::string bytes = ss.str();
-        std::string error;
-        if (auto s = runtime::sound::SoundDecoder::decode(bytes.data(), bytes.size(), error))
-            out[entry.path().stem().string()] = s;
-        else
-            ADD_FAILURE() << entry.path() << ": " << error;
+        auto decoded = runtime::sound::SoundDecoder::decode(bytes.data(), bytes.size());
+        if (decoded) out[entry.path().stem().string()] = *decoded;
+        else ADD_FAILURE() << entry.path() << ": " << decoded.error();
     }
     return out;
 }
@@ -81,8 +79,8 @@ TEST(SoundSequenceTest, AGameSoundsInTheOrderItIsPlayedAndTheMusicStopsWhenSwitc
                               GameContent::click(GameContent::MAIN_MENU_FROM_WON) + "wait 1500\n" +
                               GameContent::click(MUSIC_SWITCH) + "wait " +
                               std::to_string(int(AFTER_SWITCH_MS)) + "\nquit\n");
-    std::string error;
-    ASSERT_EQ(host.run(script, error), 0) << error;
+    const auto ran = host.run(script);
+    ASSERT_TRUE(ran) << ran.error();
     const double end = runtime::clock::Loop::instance().now();
 
     std::vector<std::string> played;

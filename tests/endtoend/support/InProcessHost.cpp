@@ -21,10 +21,10 @@ InProcessHost::InProcessHost(const std::filesystem::path& dataDir, uint64_t seed
     // The trace on standard error with MW_LOG=1, as the program gives it.
     runtime::core::Log::setEcho(std::getenv("MW_LOG") != nullptr);
     runtime::clock::Loop::reset(true, 1024, 600);
-    runtime::clock::Loop::instance().stage().setAlign("TL");
+    runtime::clock::Loop::instance().stage().setAlign(runtime::display::StageAlign::TOP_LEFT);
 }
 
-int InProcessHost::run(std::istream& script, std::string& error) { return host::ui::HeadlessRun::run(script, error); }
+runtime::core::Result<void> InProcessHost::run(std::istream& script) { return host::ui::HeadlessRun::run(script); }
 
 std::optional<nlohmann::json> InProcessHost::gameState() {
     auto* controller = host::gamewrapper::Main::appController();

@@ -19,8 +19,8 @@ TEST_F(ScriptRunnerTest, MoveKeepsTheButtonStateBetweenPressAndRelease) {
         moves.emplace_back(m.stageX, m.stageY, m.buttonDown);
     });
     std::istringstream script("move 5 5\npress 10 10\nmove 20 30\nmove 25 35\nrelease 25 35\nmove 40 40\n");
-    std::string error;
-    ASSERT_EQ(ScriptRunner({}).run(script, error), 0) << error;
+    const auto ran = ScriptRunner({}).run(script);
+    ASSERT_TRUE(ran) << ran.error();
     const std::vector<std::tuple<double, double, bool>> expected = {
         {5, 5, false}, {10, 10, false}, {20, 30, true}, {25, 35, true}, {25, 35, true}, {40, 40, false}};
     EXPECT_EQ(moves, expected);

@@ -30,10 +30,9 @@ namespace {
 class ModuleLoaderTest : public runtime::testing::RuntimeFixture {
 protected:
     std::shared_ptr<LoadedModule> load(const std::string& path = MW_TEST_MODULE) {
-        std::string error;
-        auto m = ModuleLoader::loadFile(path, error);
-        EXPECT_TRUE(m) << error;
-        return m;
+        auto m = ModuleLoader::loadFile(path);
+        EXPECT_TRUE(m) << m.error();
+        return m ? *m : nullptr;
     }
     static const TestModuleStatics& statics(const LoadedModule& m) {
         return *static_cast<const TestModuleStatics*>(m.findClass("TestRoot")->statics);
@@ -234,9 +233,9 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
 class ModuleLoaderRefusalTest : public ModuleLoaderTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(ModuleLoaderRefusalTest, FileThatIsNoModuleGivesAClearError) {
-    std::string error;
-    auto m = ModuleLoader::loadFile(GetParam().path, error);
-    EXPECT_EQ(m, nullptr);
+    auto m = ModuleLoader::loadFile(GetParam().path);
+    ASSERT_FALSE(m);
+    const std::string& error = m.error();
     for (auto& part : GetParam().errorParts) EXPECT_THAT(error, HasSubstr(part)) << GetParam().what;
     EXPECT_THAT(error, Not(HasSubstr("/proc/self/fd"))) << "names the file, not the loader's copy";
 }
@@ -261,8 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModuleLoaderTest, RefusedModuleLeavesNoDomainAndNoCopyBehind) {
     size_t copies = openCopies();
-    std::string error;
-    EXPECT_FALSE(ModuleLoader::loadFile(MW_TEST_MODULE_V1, error));
+    EXPECT_FALSE(ModuleLoader::loadFile(MW_TEST_MODULE_V1));
     EXPECT_EQ(openCopies(), copies);
 }
 
@@ -270,9 +268,9 @@ TEST_F(ModuleLoaderTest, StartThatFailsReachesTheDomainsHandlerAndTheModuleStays
     std::vector<std::string> errors;
     ModuleLoader::Options options;
     options.onError = [&](const std::string& msg, const std::string& where) { errors.push_back(where + ": " + msg); };
-    std::string error;
-    auto m = ModuleLoader::loadFile(MW_TEST_MODULE_FAILING, error, options);
-    ASSERT_TRUE(m) << error;
+    auto loaded = ModuleLoader::loadFile(MW_TEST_MODULE_FAILING, options);
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto m = std::move(*loaded);
     EXPECT_EQ(m->root(), nullptr);
     EXPECT_THAT(errors, ::testing::ElementsAre("module start: the root broke"));
     EXPECT_TRUE(m->findClass("TestRoot"));
@@ -295,9 +293,8 @@ TEST_F(ModuleLoaderTest, OnlyTheLoadedPartOfTheFileIsCopied) {
     EXPECT_EQ(module::ElfImage::loadablePrefix(text.data(), text.size(), text.size()), 0u);
     EXPECT_EQ(module::ElfImage::loadablePrefix(bytes.data(), bytes.size(), prefix - 1), 0u);
     // The cut copy still loads.
-    std::string error;
-    auto m = ModuleLoader::loadFile(MW_TEST_MODULE, error);
-    ASSERT_TRUE(m) << error;
+    auto m = load();
+    ASSERT_TRUE(m);
     EXPECT_EQ(statics(*m).instances(), 1);
     unload(m);
 }
