@@ -27,8 +27,8 @@ public:
     static constexpr const char* LOADING_TEXT = "Loading...";
     static constexpr const char* OFFLINE_TEXT = "Please check your internet connection.";
     // A page that has not loaded by then counts as one that cannot load (a server that takes
-    // the connection and never answers would leave "Loading..." for good): as long as the web
-    // client gives any download.
+    // the connection and never answers would leave "Loading..." for good); the web client's own
+    // time-out for a download.
     static constexpr double LOAD_TIMEOUT_MS = 15000;
 
     MoreGamesShim(runtime::geom::Rect screenRect, std::shared_ptr<ui::Command> closeCommand,
