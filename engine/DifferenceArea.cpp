@@ -31,7 +31,7 @@ DifferenceArea::DifferenceArea(std::weak_ptr<DifferenceScene> scene, std::weak_p
     addChild(view_);
     // The listener belongs to this object, so the check ends with it at the latest.
     if (myData.attribute("visibleVar"))
-        frameListener_ = addEventListener(Event::ENTER_FRAME, [this](Event&) { checkVisibility(); });
+        addRegistration(listen(Event::ENTER_FRAME, [this](Event&) { checkVisibility(); }));
 }
 
 DifferenceArea::~DifferenceArea() { dispose(); }
@@ -134,11 +134,7 @@ bool DifferenceArea::showHint(int level) {
     return true;
 }
 
-void DifferenceArea::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    if (frameListener_) removeEventListener(frameListener_);
-    frameListener_ = 0;
+void DifferenceArea::onDispose() {
     runtime::tween::Tween::killTweensOf(view_.get());
 }
 

@@ -4,6 +4,7 @@
 // picture). The patch object itself is what hint effects move and flicker.
 #include "engine/effects/ParticleEmitter.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/EventDispatcher.h"
@@ -17,7 +18,7 @@ namespace engine {
 class DifferenceImage;
 class DifferenceScene;
 
-class DifferenceArea : public runtime::display::Sprite {
+class DifferenceArea : public runtime::display::Sprite, public runtime::core::Disposable {
 public:
     // Starts the per-frame check of the element's visibleVar, which ends with the patch.
     DifferenceArea(std::weak_ptr<DifferenceScene> scene, std::weak_ptr<DifferenceImage> picture, pugi::xml_node myData,
@@ -61,22 +62,19 @@ public:
     // A hint of `level` on this copy; false when the patch takes no hint.
     bool showHint(int level);
 
-    // Ends the per-frame check and the fades; once.
-    void dispose();
-
     // Length of the found fades, in seconds.
     static constexpr double FADE_SECONDS = 2;
     // Patch pictures wider or taller than this only flicker.
     static constexpr int SHAKE_LIMIT = 150;
 
 private:
+    // Ends the fades (the per-frame check is a registration).
+    void onDispose() override;
     void checkVisibility();
     void fadeTo(double opacity, const char* actionAttribute);
 
     std::shared_ptr<runtime::display::Bitmap> view_;
     std::string visibleVar_;
-    runtime::events::ListenerId frameListener_ = 0;
-    bool disposed_ = false;
 };
 
 } // namespace engine

@@ -102,9 +102,8 @@ void DifferenceGame::runTransition() {
     transitionManager_->setTransitionTime(seconds);
     // One registration at a time: a change that starts while another plays replaces it, and
     // the one it interrupts never completes.
-    if (transitionHandler_) transitionManager_->removeCompleteHandler(transitionHandler_);
     std::weak_ptr<DifferenceGame> weak = std::static_pointer_cast<DifferenceGame>(shared_from_this());
-    transitionHandler_ = transitionManager_->addCompleteHandler([weak](const runtime::events::Event*) {
+    transitionHandler_ = transitionManager_->onComplete([weak](const runtime::events::Event*) {
         if (auto self = weak.lock()) self->transitionDone();
     });
     transitionManager_->doTransition(currentBitmapData_, nextBitmapData_);
@@ -117,8 +116,7 @@ void DifferenceGame::transitionDone() {
     GameState::set("useCustomTransitionTime", false);
     captureFirst_ = true;
     if (DifferenceSceneUserInput* input = DifferenceSceneUserInput::REFERENCE) input->setVisible(true);
-    transitionManager_->removeCompleteHandler(transitionHandler_);
-    transitionHandler_ = 0;
+    transitionHandler_.end();
 }
 
 void DifferenceGame::setPointerInput(bool on) {

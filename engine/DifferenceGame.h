@@ -67,7 +67,7 @@ private:
     SoundManager* const soundManager_;
     int width_ = 0, height_ = 0;
     std::shared_ptr<transitions::TransitionManager> transitionManager_;
-    transitions::TransitionManager::HandlerId transitionHandler_ = 0;
+    runtime::core::Registration transitionHandler_;
     runtime::bitmap::BitmapDataPtr currentBitmapData_, nextBitmapData_;
     std::shared_ptr<runtime::display::Sprite> gameLayer_;
     bool captureFirst_ = true;

@@ -139,9 +139,7 @@ bool DifferenceImage::showHint(int level) {
     return false;
 }
 
-void DifferenceImage::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
+void DifferenceImage::onDispose() {
     disposeMenuScreen();
     for (auto& patch : differenceAreas) patch->dispose();
 }

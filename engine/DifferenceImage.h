@@ -5,6 +5,7 @@
 // patch a hint points at.
 #include "engine/core/ActionInterface.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 
@@ -20,7 +21,7 @@ class DifferenceArea;
 class DifferenceScene;
 class GameInterface;
 
-class DifferenceImage : public runtime::display::Sprite, public core::ActionInterface {
+class DifferenceImage : public runtime::display::Sprite, public core::ActionInterface, public runtime::core::Disposable {
 public:
     DifferenceImage(std::weak_ptr<DifferenceScene> scene, std::weak_ptr<GameInterface> gameInterface,
                     pugi::xml_node myData);
@@ -58,15 +59,13 @@ public:
     // Nothing hands a picture an action.
     void performAction(const std::string& actionData) override { (void)actionData; }
 
-    // Ends the item screen and the patches' behaviour; once.
-    void dispose();
-
 private:
+    // The end of the item screen and of the patches' behaviour.
+    void onDispose() override;
     void disposeMenuScreen();
     void removePatches();
 
     std::shared_ptr<runtime::display::Sprite> patchLayer_, itemLayer_;
-    bool disposed_ = false;
 };
 
 } // namespace engine

@@ -265,9 +265,7 @@ void DifferenceScene::foundDifference(DifferenceArea& patch, int index) {
     if (auto gi = screen()) gi->foundDifference(patch);
 }
 
-void DifferenceScene::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
+void DifferenceScene::onDispose() {
     timer.stop();
     if (orgImage) orgImage->dispose();
     if (difImage) difImage->dispose();

@@ -5,6 +5,7 @@
 #include "engine/CaptureInterface.h"
 #include "engine/TarnwickTimer.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 
@@ -24,7 +25,7 @@ struct PictureRects {
     runtime::geom::Rect org, dif;
 };
 
-class DifferenceScene : public runtime::display::Sprite, public CaptureInterface {
+class DifferenceScene : public runtime::display::Sprite, public CaptureInterface, public runtime::core::Disposable {
     struct Passkey {};
 
 public:
@@ -94,18 +95,16 @@ public:
     // A find of the patch at `index`, clicked on one of the pictures.
     void foundDifference(DifferenceArea& patch, int index);
 
-    // Ends the scene's behaviour: the clock stops, the pictures' patches and item screens end.
-    void dispose();
-
     // The shared random source of play: a number in [0, 1).
     static double random();
 
 private:
+    // The end of the scene's behaviour: the clock stops, the pictures' patches and item screens end.
+    void onDispose() override;
     void clockTick();
     std::shared_ptr<GameInterface> screen() const;
 
     std::shared_ptr<runtime::display::Shape> background_, separator_;
-    bool disposed_ = false;
 };
 
 } // namespace engine

@@ -24,15 +24,13 @@ ExternalAPIManager::ExternalAPIManager(runtime::display::DisplayObject* gameRoot
 }
 
 ExternalAPIManager::~ExternalAPIManager() {
-    for (auto& [name, callback] : actions_) ActionManager::unregisterAction(name, callback);
+    dispose();
     if (REFERENCE == this) REFERENCE = nullptr;
 }
 
 void ExternalAPIManager::registerActions() {
     auto add = [&](const char* name, int maxArgs, ActionCallback::Function run) {
-        auto callback = ActionCallback::make(1, maxArgs, std::move(run));
-        ActionManager::registerAction(name, callback);
-        actions_.emplace_back(name, callback);
+        addRegistration(ActionManager::registerScoped(name, ActionCallback::make(1, maxArgs, std::move(run))));
     };
     add("openURL", 2, [this](const Args& a) { openURL(a[0], a.size() > 1 ? a[1] : "undefined"); });
     auto event = [this](const Args& a) {

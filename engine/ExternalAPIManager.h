@@ -5,6 +5,7 @@
 // actions that reach these from configuration texts.
 #include "engine/core/ActionManager.h"
 #include "engine/externalAPIs/ExternalAPIBase.h"
+#include "runtime/core/Disposable.h"
 
 #include <memory>
 #include <string>
@@ -13,14 +14,15 @@
 
 namespace engine {
 
-class ExternalAPIManager {
+class ExternalAPIManager : public runtime::core::Disposable {
 public:
     using EventArgument = externalAPIs::EventArgument;
 
     // Registers "openURL", "externalAPICall", "ExternalAPICall", "externalInterfaceCall" and
-    // "ExternalInterfaceCall"; the latest manager made is REFERENCE.
+    // "ExternalInterfaceCall", which dispose() or the destructor unregisters; the latest
+    // manager made is REFERENCE.
     explicit ExternalAPIManager(runtime::display::DisplayObject* gameRoot);
-    ~ExternalAPIManager();
+    ~ExternalAPIManager() override;
     ExternalAPIManager(const ExternalAPIManager&) = delete;
     ExternalAPIManager& operator=(const ExternalAPIManager&) = delete;
 
@@ -57,7 +59,6 @@ private:
     void registerActions();
 
     std::vector<std::shared_ptr<externalAPIs::ExternalAPIBase>> apis_;
-    std::vector<std::pair<std::string, core::ActionCallbackPtr>> actions_;
 };
 
 } // namespace engine

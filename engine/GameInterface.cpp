@@ -337,7 +337,7 @@ void GameInterface::showScene(double n, bool skipTransition) {
         auto before = sceneTransition_->drawBitmapClean(*leaving);
         auto after = sceneTransition_->drawBitmapClean(*target);
         std::weak_ptr<GameInterface> weak = keep;
-        sceneTransitionHandler_ = sceneTransition_->addCompleteHandler([weak](const Event*) {
+        sceneTransitionHandler_ = sceneTransition_->onComplete([weak](const Event*) {
             if (auto self = weak.lock()) self->sceneTransitionDone();
         });
         sceneTransition_->doTransition(std::move(before), std::move(after));
@@ -370,8 +370,7 @@ void GameInterface::showScene(double n, bool skipTransition) {
 
 void GameInterface::stopSceneTransition() {
     if (!sceneTransition_) return;
-    if (sceneTransitionHandler_) sceneTransition_->removeCompleteHandler(sceneTransitionHandler_);
-    sceneTransitionHandler_ = 0;
+    sceneTransitionHandler_.end();
     if (!sceneTransition_->playing()) return;
     sceneTransition_->stop();
     if (curScene) curScene->setVisible(true);
@@ -379,8 +378,7 @@ void GameInterface::stopSceneTransition() {
 }
 
 void GameInterface::sceneTransitionDone() {
-    sceneTransition_->removeCompleteHandler(sceneTransitionHandler_);
-    sceneTransitionHandler_ = 0;
+    sceneTransitionHandler_.end();
     if (const auto scene = curScene) {
         // The clock counts from the end of the transition.
         scene->timer.reset();

@@ -155,7 +155,7 @@ private:
     std::shared_ptr<DifferenceSceneUserInput> userInput_;
     std::shared_ptr<menu::MenuScreenManager> hudMenuManager_;
     std::shared_ptr<transitions::TransitionManager> sceneTransition_;
-    transitions::TransitionManager::HandlerId sceneTransitionHandler_ = 0;
+    runtime::core::Registration sceneTransitionHandler_;
     std::unique_ptr<effects::ParticleEngine> particleEngine_;
     std::weak_ptr<runtime::display::Stage> stage_;
     runtime::events::ListenerId resizeListener_ = 0;

@@ -30,10 +30,13 @@ SoundManager::SoundManager() {
 }
 
 SoundManager::~SoundManager() {
-    if (fade_) fade_->kill();
     // The callbacks point at this object: they go with it.
-    for (auto& [name, callback] : actions_) ActionManager::unregisterAction(name, callback);
+    dispose();
     if (REFERENCE == this) REFERENCE = nullptr;
+}
+
+void SoundManager::onDispose() {
+    if (fade_) fade_->kill();
 }
 
 void SoundManager::reset() { REFERENCE = nullptr; }
@@ -41,9 +44,7 @@ void SoundManager::reset() { REFERENCE = nullptr; }
 void SoundManager::registerActions() {
     using Args = const std::vector<std::string>&;
     auto add = [&](const char* name, int args, ActionCallback::Function run) {
-        auto callback = ActionCallback::make(args, args, std::move(run));
-        ActionManager::registerAction(name, callback);
-        actions_.emplace_back(name, callback);
+        addRegistration(ActionManager::registerScoped(name, ActionCallback::make(args, args, std::move(run))));
     };
     add("playSound", 1, [this](Args a) { playSound(a[0]); });
     add("playMusic", 1, [this](Args a) { playMusicAction(a[0]); });

@@ -3,6 +3,7 @@
 // scene loop under a scene, and one-shot effects by name, switched by the game state's
 // `musicOn`, `soundsOn` and `musicVolume`. Fades are tweens of `musicVolume` on the game clock.
 #include "engine/core/ActionManager.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/sound/SoundChannel.h"
 #include "runtime/tween/Tween.h"
 
@@ -13,14 +14,15 @@
 
 namespace engine {
 
-class SoundManager {
+class SoundManager : public runtime::core::Disposable {
 public:
     static constexpr int MUSIC_LOOPS = 1000000;
     static constexpr int SCENE_LOOP_LOOPS = 100000;
     static constexpr double FADE_SECONDS = 1.0;
 
+    // Registers the sound actions, which dispose() or the destructor unregisters.
     SoundManager();
-    ~SoundManager();
+    ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
@@ -52,12 +54,13 @@ public:
 
 private:
     void registerActions();
+    // Stops the running fade.
+    void onDispose() override;
     // Moves `musicVolume` to `level` over the fade time; a new fade replaces a running one.
     void fadeMusicTo(double level);
 
     runtime::sound::SoundChannelPtr musicChannel_, sceneLoopChannel_;
     std::shared_ptr<runtime::tween::Tween> fade_;
-    std::vector<std::pair<std::string, core::ActionCallbackPtr>> actions_;
 };
 
 } // namespace engine

@@ -25,15 +25,15 @@ StatsManager::StatsManager(runtime::display::DisplayObject* gameRoot) : gameRoot
         guid_ = tracking.attribute("id").as_string();
     }
     apiKey_ = tracking.attribute("apiKey").as_string();
-    recordStat_ = ActionCallback::make(1, 2, [this](const std::vector<std::string>& a) {
-        customMetric(a[0], a.size() > 1 ? a[1] : "default");
-    });
-    ActionManager::registerAction("recordStat", recordStat_);
+    addRegistration(ActionManager::registerScoped(
+        "recordStat", ActionCallback::make(1, 2, [this](const std::vector<std::string>& a) {
+            customMetric(a[0], a.size() > 1 ? a[1] : "default");
+        })));
     REFERENCE = this;
 }
 
 StatsManager::~StatsManager() {
-    ActionManager::unregisterAction("recordStat", recordStat_);
+    dispose();
     if (REFERENCE == this) REFERENCE = nullptr;
 }
 

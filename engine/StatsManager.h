@@ -2,17 +2,19 @@
 // The game's facade over the runtime's analytics client: the visit, plays and custom metrics,
 // all dropped until the configuration's `swfTracking` switches statistics on (startSession).
 #include "engine/core/ActionManager.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/DisplayObject.h"
 
 #include <string>
 
 namespace engine {
 
-class StatsManager {
+class StatsManager : public runtime::core::Disposable {
 public:
-    // Reads the identifiers from `swfTracking` and registers "recordStat".
+    // Reads the identifiers from `swfTracking` and registers "recordStat", which dispose() or
+    // the destructor unregisters.
     explicit StatsManager(runtime::display::DisplayObject* gameRoot);
-    ~StatsManager();
+    ~StatsManager() override;
     StatsManager(const StatsManager&) = delete;
     StatsManager& operator=(const StatsManager&) = delete;
 
@@ -36,7 +38,6 @@ private:
     bool enabled_ = false;
     double swfID_ = 0;
     std::string guid_, apiKey_;
-    core::ActionCallbackPtr recordStat_;
 };
 
 } // namespace engine

@@ -8,14 +8,11 @@ TarnwickTimer::TarnwickTimer(double periodMs, bool countdown, double startTime)
     : time(startTime), precision(countdown ? -periodMs : periodMs), countdown(countdown),
       events(std::make_shared<runtime::events::EventDispatcher>()),
       timer_(std::make_shared<runtime::clock::Timer>(periodMs, 0)) {
-    // The platform timer is owned here, so its listener never outlives this object.
-    timer_->addEventListener(Event::TIMER, [this](Event&) { tick(); });
+    tickListener_ = timer_->listen(Event::TIMER, [this](Event&) { tick(); });
+    completionListener_ = timer_->listen(Event::TIMER, [this](Event&) { checkCompletion(); });
 }
 
-TarnwickTimer::~TarnwickTimer() {
-    *alive_ = false;
-    timer_->stop();
-}
+TarnwickTimer::~TarnwickTimer() { timer_->stop(); }
 
 void TarnwickTimer::start() { timer_->start(); }
 
@@ -29,11 +26,12 @@ runtime::events::ListenerId TarnwickTimer::addEventListener(const std::string& t
 }
 
 void TarnwickTimer::tick() {
-    auto alive = alive_;
     time += precision / 1000;
     Event tickEvent(Event::TIMER);
     events->dispatchEvent(tickEvent);
-    if (!*alive) return;
+}
+
+void TarnwickTimer::checkCompletion() {
     if (countdown && time <= 0) {
         Event done(Event::TIMER_COMPLETE);
         events->dispatchEvent(done);

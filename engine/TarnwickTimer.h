@@ -3,6 +3,7 @@
 // (negated when counting down) to `time` and sends "timer"; a countdown that has reached 0 or
 // less also sends "timerComplete", on every such tick.
 #include "runtime/clock/Timer.h"
+#include "runtime/core/Registration.h"
 #include "runtime/events/EventDispatcher.h"
 
 #include <memory>
@@ -37,10 +38,12 @@ public:
 
 private:
     void tick();
+    void checkCompletion();
 
     std::shared_ptr<runtime::clock::Timer> timer_;
-    // False once this clock is destroyed: a tick listener may drop the clock's owner.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The tick and the completion check are two listeners of the platform timer, in that order:
+    // a tick listener that drops the clock (with its owner) ends the check, which then never runs.
+    runtime::core::Registration tickListener_, completionListener_;
 };
 
 } // namespace engine

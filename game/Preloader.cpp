@@ -64,14 +64,15 @@ Preloader::Preloader() : MovieClip(2) {
     gameData_ = &emptyDocument();
     GameState::init();
     engine::playerUnique::InitPreloaderAssets preloaderAssets;
-    continueCallback_ = ActionCallback::make(0, 0, [this](const std::vector<std::string>&) { startup(); });
-    ActionManager::registerAction("continue", continueCallback_);
+    continueAction_ = ActionManager::registerScoped(
+        "continue", ActionCallback::make(0, 0, [this](const std::vector<std::string>&) { startup(); }));
     addEventListener(ev::Event::ADDED_TO_STAGE, [this](ev::Event&) {
         if (!arrived_) arriveOnStage();
     });
 }
 
 Preloader::~Preloader() {
+    dispose();
     if (REFERENCE == this) REFERENCE = nullptr;
 }
 
@@ -113,21 +114,21 @@ void Preloader::arriveOnStage() {
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this, *this));
     externalAPI_->doAction("initGame", "");
     // The loading loop, the module's load progress and full-screen changes.
-    frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
+    loadingLoop_ = listen(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
     if (auto* info = loaderInfo())
-        progressListener_ = info->addEventListener(ev::Event::PROGRESS, [](ev::Event& e) {
+        loadProgress_ = info->listen(ev::Event::PROGRESS, [](ev::Event& e) {
             auto& p = static_cast<ev::ProgressEvent&>(e);
             if (p.bytesTotal > 0) GameState::set("swfLoadingPercent", p.bytesLoaded / p.bytesTotal);
         });
-    stage->addEventListener(ev::Event::FULLSCREEN, [](ev::Event& e) {
+    addRegistration(stage->listen(ev::Event::FULLSCREEN, [](ev::Event& e) {
         auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
         GameState::set("fullScreenMode", s && s->displayState() != runtime::display::StageDisplayState::NORMAL ? "true" : "false");
-    });
+    }));
     // No scaling, top-left alignment and fitting on every resize, as far as the stage allows.
     try {
         stage->setScaleMode(runtime::display::StageScaleMode::NO_SCALE);
         stage->setAlign(runtime::display::StageAlign::TOP_LEFT);
-        stage->addEventListener(ev::Event::RESIZE, [this](ev::Event&) { sizeGame(); });
+        addRegistration(stage->listen(ev::Event::RESIZE, [this](ev::Event&) { sizeGame(); }));
         sizeGame();
     } catch (const runtime::display::StageAccessError&) {
         Log::write("don't have access to stage");
@@ -190,8 +191,7 @@ void Preloader::loadingLoop() {
         percent = std::min(percent.toNumber(), GameState::get("externalAssetDownloadPercent").toNumber());
     GameState::set("loadingPercent", percent);
     if (GameState::get("loadingPercent").looseEquals(GameValue(1.0))) {
-        removeEventListener(frameListener_);
-        frameListener_ = 0;
+        loadingLoop_.end();
         completeLoading();
         return;
     }
@@ -237,9 +237,7 @@ void Preloader::startup() {
     startedUp_ = true;
     // No more timeline or load progress.
     stop();
-    if (progressListener_)
-        if (auto* info = loaderInfo()) info->removeEventListener(progressListener_);
-    progressListener_ = 0;
+    loadProgress_.end();
     GameState::set("gameReady", "true");
     // The hand-over goes on whatever the menu's exit actions raise.
     if (menuManager_) {
@@ -247,7 +245,7 @@ void Preloader::startup() {
         if (menuManager_->parent()) baseLayer_->removeChild(menuManager_.get());
         menuManager_.reset();
     }
-    ActionManager::unregisterAction("continue", continueCallback_);
+    continueAction_.end();
     // One frame on, then the main object.
     nextFrame();
     main_ = ModuleClasses::create("Main");

@@ -1,12 +1,13 @@
 #pragma once
 // The loading screen: the module's root display object. It prepares the game state, reads the
 // configuration, starts the external interfaces, shows the "preloader" menu while loading, and
-// hands over to the game's main object.
+// hands over to the game's main object. What it registers on the stage ends with it.
 #include "engine/ExternalAPIManager.h"
 #include "engine/StatsManager.h"
 #include "engine/core/ActionManager.h"
 #include "engine/externalAPIs/LoadingScreen.h"
 #include "engine/menu/MenuScreenManager.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/MovieClip.h"
 
 #include <memory>
@@ -14,7 +15,9 @@
 
 namespace game {
 
-class Preloader : public runtime::display::MovieClip, public engine::externalAPIs::LoadingScreen {
+class Preloader : public runtime::display::MovieClip,
+                  public engine::externalAPIs::LoadingScreen,
+                  public runtime::core::Disposable {
 public:
     Preloader();
     ~Preloader() override;
@@ -55,8 +58,8 @@ private:
     std::shared_ptr<engine::menu::MenuScreenManager> menuManager_, overlayMenuManager_;
     runtime::display::DisplayObjectPtr mouseEmulator_;
     runtime::display::DisplayObjectPtr main_;
-    engine::core::ActionCallbackPtr continueCallback_;
-    runtime::events::ListenerId frameListener_ = 0, progressListener_ = 0;
+    // Each ends on its own once its work is done; what the stage holds ends on dispose.
+    runtime::core::Registration continueAction_, loadingLoop_, loadProgress_;
     bool arrived_ = false;
     bool inArrival_ = false;
     bool continueDuringArrival_ = false;

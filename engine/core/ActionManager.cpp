@@ -48,6 +48,12 @@ void ActionManager::registerAction(std::string_view name, ActionCallbackPtr call
     if (name == DEFAULT_HANDLER) r.hasDefault = true;
 }
 
+runtime::core::Registration ActionManager::registerScoped(std::string_view name, ActionCallbackPtr callback) {
+    registerAction(name, callback);
+    return runtime::core::Registration(
+        [name = std::string(name), callback = std::move(callback)] { unregisterAction(name, callback); });
+}
+
 void ActionManager::unregisterAction(std::string_view name, const ActionCallbackPtr& callback) {
     auto& table = registry().table;
     auto it = table.find(name);

@@ -1,6 +1,8 @@
 #pragma once
 // The module-wide action registry: callbacks registered under action names, and the runner of
 // action texts such as "showMenu,credits;playSound,click".
+#include "runtime/core/Registration.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +41,8 @@ public:
 
     // Appends the callback to the name's list (duplicates allowed).
     static void registerAction(std::string_view name, ActionCallbackPtr callback);
+    // The same, unregistered again when the returned registration ends.
+    [[nodiscard]] static runtime::core::Registration registerScoped(std::string_view name, ActionCallbackPtr callback);
     // Removes the first occurrence of the callback; the name keeps its (possibly empty) list.
     static void unregisterAction(std::string_view name, const ActionCallbackPtr& callback);
     // Runs an action text. Errors of callbacks and ActionError pass out to the caller.

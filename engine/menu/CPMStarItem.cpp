@@ -78,10 +78,9 @@ void CPMStarItem::unload() {
     adUnit_.reset();
 }
 
-void CPMStarItem::dispose() {
-    if (disposed_) return;
+void CPMStarItem::onDispose() {
     unload();
-    MenuItemBase::dispose();
+    MenuItemBase::onDispose();
 }
 
 } // namespace engine::menu

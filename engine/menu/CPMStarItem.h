@@ -16,7 +16,6 @@ class CPMStarItem : public MenuItemBase {
 public:
     static constexpr double WIDTH = 300, HEIGHT = 250;
 
-    void dispose() override;
     // Drops the ad and takes its loader out of the slot.
     void unload();
 
@@ -31,6 +30,8 @@ protected:
     friend class MenuItemBase;
     using MenuItemBase::MenuItemBase;
     void create() override;
+    // Drops the ad.
+    void onDispose() override;
     // The slot's ids from its element, and the query that asks for its ad.
     virtual void readIds();
     virtual std::string query() const;

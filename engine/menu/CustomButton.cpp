@@ -29,7 +29,7 @@ void CustomButton::finishConstruction() {
     MenuItemBase::finishConstruction();
     std::weak_ptr<CustomButton> weak = std::static_pointer_cast<CustomButton>(self());
     auto on = [&](const char* type, void (CustomButton::*handler)()) {
-        pointerListeners_.push_back(addEventListener(type, [weak, handler](ev::Event&) {
+        addRegistration(listen(type, [weak, handler](ev::Event&) {
             if (auto b = weak.lock(); b && !b->disposed()) ((*b).*handler)();
         }));
     };
@@ -51,12 +51,9 @@ void CustomButton::create() {
     checkStates();
 }
 
-void CustomButton::dispose() {
-    if (disposed_) return;
-    for (auto id : pointerListeners_) removeEventListener(id);
-    pointerListeners_.clear();
+void CustomButton::onDispose() {
     releaseEmulatedPointer(this);
-    MenuItemBase::dispose();
+    MenuItemBase::onDispose();
 }
 
 void CustomButton::applyFilters() { buildFilters(mouseIsOver_); }

@@ -9,7 +9,6 @@ namespace engine::menu {
 
 class CustomButton : public MenuItemBase {
 public:
-    void dispose() override;
     // The emulated pointer's click (and a scene picture's): taken when the button shows, is
     // enabled and the point lies strictly inside its item box.
     bool registerClick(double x, double y) override;
@@ -31,6 +30,8 @@ protected:
     using MenuItemBase::MenuItemBase;
     void create() override;
     void finishConstruction() override;
+    // Lets go of the emulated pointer.
+    void onDispose() override;
     void applyFilters() override;
     void checkStates() override;
 
@@ -41,7 +42,6 @@ protected:
 
 private:
     void followEmulatedPointer();
-    std::vector<runtime::events::ListenerId> pointerListeners_;
 };
 
 } // namespace engine::menu

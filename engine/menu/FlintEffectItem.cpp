@@ -108,10 +108,9 @@ void FlintEffectItem::create() {
     if (renderer_) addChild(renderer_);
 }
 
-void FlintEffectItem::dispose() {
-    if (disposed_) return;
+void FlintEffectItem::onDispose() {
     if (renderer_) renderer_->stop();
-    MenuItemBase::dispose();
+    MenuItemBase::onDispose();
 }
 
 } // namespace engine::menu

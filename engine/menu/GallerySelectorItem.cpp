@@ -87,11 +87,10 @@ void GallerySelectorItem::checkStates() {
     MenuItemBase::checkStates();
 }
 
-void GallerySelectorItem::dispose() {
-    if (disposed_) return;
+void GallerySelectorItem::onDispose() {
     for (const ImageSelectorThumbPtr& thumb : sceneThumbArray_)
         if (thumb) thumb->dispose();
-    MenuItemBase::dispose();
+    MenuItemBase::onDispose();
 }
 
 } // namespace engine::menu

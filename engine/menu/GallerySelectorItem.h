@@ -17,7 +17,6 @@ class GallerySelectorItem : public MenuItemBase {
 public:
     static constexpr double ROW_MAX_WIDTH = 1000;
 
-    void dispose() override;
     void positionThumbs();
 
     // One entry per scene, null for a scene that has no gallery thumbnail.
@@ -32,6 +31,8 @@ protected:
     friend class MenuItemBase;
     using MenuItemBase::MenuItemBase;
     void create() override;
+    // Disposes the thumbnails.
+    void onDispose() override;
     void checkStates() override;
 
 private:

@@ -13,7 +13,7 @@ void GameElementItem::create() {
     // Raised for handlers of the game's own, before the element is placed (also without one).
     auto keep = self();
     core::ActionManager::doAction("gameElementAddedToStage");
-    if (myGameElement_ && !disposed_) addChild(myGameElement_);
+    if (myGameElement_ && !disposed()) addChild(myGameElement_);
 }
 
 } // namespace engine::menu

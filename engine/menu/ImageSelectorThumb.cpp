@@ -12,8 +12,8 @@ std::shared_ptr<ImageSelectorThumb> ImageSelectorThumb::make(runtime::bitmap::Bi
     std::shared_ptr<ImageSelectorThumb> thumb(new ImageSelectorThumb(std::move(picture), std::move(varName), std::move(value)));
     std::weak_ptr<ImageSelectorThumb> weak = thumb;
     auto on = [&](const char* type, void (ImageSelectorThumb::*handler)()) {
-        thumb->pointerListeners_.push_back(thumb->addEventListener(type, [weak, handler](ev::Event&) {
-            if (auto t = weak.lock(); t && !t->disposed_) ((*t).*handler)();
+        thumb->addRegistration(thumb->listen(type, [weak, handler](ev::Event&) {
+            if (auto t = weak.lock(); t && !t->disposed()) ((*t).*handler)();
         }));
     };
     on(ev::MouseEvent::CLICK, &ImageSelectorThumb::select);
@@ -59,13 +59,6 @@ void ImageSelectorThumb::update() {
         selected_ = false;
         cover_->setAlpha(DIM_ALPHA);
     }
-}
-
-void ImageSelectorThumb::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    for (auto id : pointerListeners_) removeEventListener(id);
-    pointerListeners_.clear();
 }
 
 } // namespace engine::menu

@@ -3,6 +3,7 @@
 // lit while the pointer is over it and while the key holds its value (compared loosely, every
 // frame through update()); a click selects it, which writes its value into the key as text.
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -13,7 +14,7 @@
 
 namespace engine::menu {
 
-class ImageSelectorThumb : public runtime::display::Sprite {
+class ImageSelectorThumb : public runtime::display::Sprite, public runtime::core::Disposable {
 public:
     static constexpr double DIM_ALPHA = 0.8;
 
@@ -25,8 +26,7 @@ public:
     void update();
     void mouseOver();
     void mouseOut();
-    // Ends the pointer listeners.
-    void dispose();
+    // dispose() ends the pointer listeners.
 
     bool selected() const { return selected_; }
     // Whether the cover is off (the thumbnail shows lit).
@@ -42,9 +42,8 @@ private:
 
     runtime::bitmap::BitmapDataPtr myBitmapData_;
     std::string varName_, value_;
-    bool selected_ = false, disposed_ = false;
+    bool selected_ = false;
     std::shared_ptr<runtime::display::Shape> cover_;
-    std::vector<runtime::events::ListenerId> pointerListeners_;
 };
 
 using ImageSelectorThumbPtr = std::shared_ptr<ImageSelectorThumb>;

@@ -110,20 +110,14 @@ void MenuItemBase::construct() {
 
 void MenuItemBase::finishConstruction() {
     std::weak_ptr<MenuItemBase> weak = self();
-    updateFiltersCallback_ = core::ActionCallback::make(0, 0, [weak](const std::vector<std::string>&) {
-        if (auto w = weak.lock()) w->updateFilters();
-    });
-    core::ActionManager::registerAction("updateFilters", updateFiltersCallback_);
+    addRegistration(core::ActionManager::registerScoped(
+        "updateFilters", core::ActionCallback::make(0, 0, [weak](const std::vector<std::string>&) {
+            if (auto w = weak.lock()) w->updateFilters();
+        })));
     emulatedMouse_ = ElementReader::isTrue(core::DataXML::getConfig("mouseEmulation"), "enabled");
 }
 
-void MenuItemBase::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    if (frameListener_) removeEventListener(frameListener_);
-    frameListener_ = 0;
-    if (updateFiltersCallback_) core::ActionManager::unregisterAction("updateFilters", updateFiltersCallback_);
-    updateFiltersCallback_.reset();
+void MenuItemBase::onDispose() {
     if (pulse_) pulse_->kill();
     if (fadeIn_) fadeIn_->kill();
     pulse_.reset();
@@ -135,7 +129,7 @@ void MenuItemBase::dispose() {
 }
 
 void MenuItemBase::updateFilters() {
-    if (disposed_) return;
+    if (disposed()) return;
     applyFilters();
 }
 
@@ -242,16 +236,17 @@ void MenuItemBase::create() {
 }
 
 void MenuItemBase::listenToFrames() {
-    if (frameListener_ || disposed_) return;
+    if (listeningToFrames_ || disposed()) return;
+    listeningToFrames_ = true;
     std::weak_ptr<MenuItemBase> weak = self();
-    frameListener_ = addEventListener(ev::Event::ENTER_FRAME, [weak](ev::Event&) {
-        if (auto w = weak.lock(); w && !w->disposed_) w->enterFrame();
-    });
+    addRegistration(listen(ev::Event::ENTER_FRAME, [weak](ev::Event&) {
+        if (auto w = weak.lock(); w && !w->disposed()) w->enterFrame();
+    }));
 }
 
 // The pulse uses the tween package's default ease (easeOutQuad) both ways: none is named for it.
 void MenuItemBase::fadeOutLoop() {
-    if (disposed_) return;
+    if (disposed()) return;
     std::weak_ptr<MenuItemBase> weak = self();
     runtime::tween::TweenOptions options;
     options.onComplete = [weak] {
@@ -261,7 +256,7 @@ void MenuItemBase::fadeOutLoop() {
 }
 
 void MenuItemBase::fadeInLoop() {
-    if (disposed_) return;
+    if (disposed()) return;
     std::weak_ptr<MenuItemBase> weak = self();
     runtime::tween::TweenOptions options;
     options.onComplete = [weak] {
@@ -287,7 +282,7 @@ runtime::filters::BitmapFilterPtr MenuItemBase::getBitmapFilter(const pugi::xml_
 }
 
 void MenuItemBase::buildFilters(bool rollover) {
-    if (disposed_ || !myData_.child("filter")) return;
+    if (disposed() || !myData_.child("filter")) return;
     std::vector<runtime::filters::BitmapFilterPtr> list;
     for (pugi::xml_node filter : myData_.children("filter"))
         if (auto f = getBitmapFilter(filter, rollover)) list.push_back(std::move(f));

@@ -17,6 +17,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/EmulatedMouseClickInterface.h"
 #include "engine/menu/ImageExport.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/filters/BitmapFilter.h"
@@ -32,7 +33,9 @@ namespace engine::menu {
 
 class MenuScreen;
 
-class MenuItemBase : public runtime::display::Sprite, public core::EmulatedMouseClickInterface {
+class MenuItemBase : public runtime::display::Sprite,
+                     public core::EmulatedMouseClickInterface,
+                     public runtime::core::Disposable {
 public:
     // The pulse fades between these opacities, half a second each way.
     static constexpr double PULSE_LOW = 0.2;
@@ -49,9 +52,6 @@ public:
     }
     ~MenuItemBase() override;
 
-    // Ends the widget's activity; only the first call acts.
-    virtual void dispose();
-    bool disposed() const { return disposed_; }
     // Builds the filters again (the action "updateFilters" reaches every live widget here).
     void updateFilters();
     // A plain widget takes no emulated click.
@@ -82,6 +82,8 @@ public:
 protected:
     MenuItemBase(std::weak_ptr<MenuScreen> screen, pugi::xml_node element);
 
+    // The end of the widget's activity beyond its registrations (its tweens, its animation).
+    void onDispose() override;
     // The subclass's own construction steps, after create(); overrides call their base first.
     virtual void finishConstruction();
     virtual void create();
@@ -131,7 +133,6 @@ protected:
     double myAlpha_ = 1;
     bool active_ = true;
     bool emulatedMouse_ = false;
-    bool disposed_ = false;
 
     runtime::display::DisplayObjectPtr animation_;
     std::shared_ptr<runtime::display::Bitmap> picture_;
@@ -148,8 +149,7 @@ private:
     void checkVisibility();
     void pointerDistance();
 
-    core::ActionCallbackPtr updateFiltersCallback_;
-    runtime::events::ListenerId frameListener_ = 0;
+    bool listeningToFrames_ = false;
     std::shared_ptr<runtime::tween::Tween> pulse_, fadeIn_;
     // What checkStates reads, taken from the element once.
     std::vector<std::string> visibleOnHost_, hideOnHost_;

@@ -19,28 +19,26 @@ void MenuScreen::renderMenu() {
     if (!renderData_) return;
     // The items in document order, each on top of the ones before.
     for (pugi::xml_node element : renderData_.children("item")) {
-        if (disposed_) return;
+        if (disposed()) return;
         MenuItemPtr item = MenuItem::create(keep, element);
         menuList_.push_back(item);
         addChild(item);
     }
     // Then the load action, the timers and the enter actions, unless an action disposed the screen meanwhile.
-    if (disposed_) return;
+    if (disposed()) return;
     if (ElementReader::has(renderData_, "onLoadAction")) run(ElementReader::text(renderData_, "onLoadAction"));
     for (pugi::xml_node element : renderData_.children("timer")) {
-        if (disposed_) return;
+        if (disposed()) return;
         timerList_.push_back(TimerItem::create(element));
     }
     for (pugi::xml_node element : renderData_.children("enterAction")) {
-        if (disposed_) return;
+        if (disposed()) return;
         run(ElementReader::text(element, "action"));
     }
 }
 
-void MenuScreen::dispose() {
-    if (disposed_) return;
+void MenuScreen::onDispose() {
     auto keep = selfPtr();
-    disposed_ = true;
     active_ = false;
     // Timers and items end even when an exit action fails, so nothing of the screen keeps running.
     struct EndAfterExitActions {
@@ -54,7 +52,7 @@ void MenuScreen::endTimersAndItems() {
     // The timers, the last made first.
     auto timers = std::move(timerList_);
     timerList_.clear();
-    for (auto it = timers.rbegin(); it != timers.rend(); ++it) (*it)->destroy();
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it) (*it)->dispose();
     // Then the items, likewise; they stay drawn, the owner removes or hides the screen.
     auto items = std::move(menuList_);
     menuList_.clear();
@@ -64,7 +62,7 @@ void MenuScreen::endTimersAndItems() {
 void MenuScreen::update() {
     auto items = menuList_;
     for (auto& item : items) {
-        if (disposed_) return;
+        if (disposed()) return;
         if (ElementReader::text(item->myData(), "medium") != "bitmap") item->update();
     }
 }
@@ -75,7 +73,7 @@ bool MenuScreen::registerClick(double x, double y) {
     bool taken = false;
     for (auto& item : items) {
         // An item's action may dispose this screen: its items then take no more clicks.
-        if (disposed_) break;
+        if (disposed()) break;
         if (item->registerClick(x, y)) taken = true;
     }
     return taken;

@@ -8,6 +8,7 @@
 #include "engine/menu/ImageExport.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/menu/TimerItem.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Sprite.h"
 
 #include <memory>
@@ -16,7 +17,7 @@
 
 namespace engine::menu {
 
-class MenuScreen : public runtime::display::Sprite {
+class MenuScreen : public runtime::display::Sprite, public runtime::core::Disposable {
 public:
     // Builds nothing yet. `document` keeps the element's document alive when it is not the
     // module's own.
@@ -24,7 +25,6 @@ public:
     ~MenuScreen() override;
 
     void renderMenu();
-    void dispose();
     // Builds every item again whose `medium` is not "bitmap" (their texts are translated again).
     void update();
     // Offers a click in the screen's coordinates to every item; true when one took it.
@@ -35,11 +35,12 @@ public:
     const std::vector<MenuItemPtr>& menuList() const { return menuList_; }
     const std::vector<std::shared_ptr<TimerItem>>& timerList() const { return timerList_; }
     bool active() const { return active_; }
-    bool disposed() const { return disposed_; }
 
 private:
     std::shared_ptr<MenuScreen> selfPtr() { return std::static_pointer_cast<MenuScreen>(shared_from_this()); }
     static void run(std::string_view actionText);
+    // Runs the exit actions, then ends the timers and the items.
+    void onDispose() override;
     void endTimersAndItems();
 
     pugi::xml_node renderData_;
@@ -47,7 +48,6 @@ private:
     std::vector<MenuItemPtr> menuList_;
     std::vector<std::shared_ptr<TimerItem>> timerList_;
     bool active_ = false;
-    bool disposed_ = false;
 };
 
 using MenuScreenPtr = std::shared_ptr<MenuScreen>;

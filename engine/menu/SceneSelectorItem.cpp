@@ -56,14 +56,13 @@ void SceneSelectorItem::positionThumbs() {
     }
 }
 
-void SceneSelectorItem::dispose() {
-    if (disposed_) return;
+void SceneSelectorItem::onDispose() {
     while (!sceneThumbArray_.empty()) {
         SceneThumbPtr thumb = std::move(sceneThumbArray_.back());
         sceneThumbArray_.pop_back();
         thumb->dispose();
     }
-    MenuItemBase::dispose();
+    MenuItemBase::onDispose();
 }
 
 } // namespace engine::menu

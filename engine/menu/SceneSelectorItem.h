@@ -14,7 +14,6 @@ namespace engine::menu {
 
 class SceneSelectorItem : public MenuItemBase {
 public:
-    void dispose() override;
     // Recomputes the cell size and places every thumbnail that has a cell.
     void positionThumbs();
 
@@ -30,6 +29,8 @@ protected:
     friend class MenuItemBase;
     using MenuItemBase::MenuItemBase;
     void create() override;
+    // Disposes the thumbnails.
+    void onDispose() override;
 
 private:
     void computeCells();

@@ -19,9 +19,9 @@ std::shared_ptr<SceneThumb> SceneThumb::make(int id, double cellWidth, double ce
     std::shared_ptr<SceneThumb> thumb(new SceneThumb(id, cellWidth, cellHeight));
     // The per-frame step: following the emulated pointer.
     std::weak_ptr<SceneThumb> weak = thumb;
-    thumb->frameListener_ = thumb->addEventListener(ev::Event::ENTER_FRAME, [weak](ev::Event&) {
-        if (auto t = weak.lock(); t && !t->disposed_) t->followEmulatedPointer();
-    });
+    thumb->addRegistration(thumb->listen(ev::Event::ENTER_FRAME, [weak](ev::Event&) {
+        if (auto t = weak.lock(); t && !t->disposed()) t->followEmulatedPointer();
+    }));
     return thumb;
 }
 
@@ -64,8 +64,8 @@ void SceneThumb::enable() {
     setButtonMode(true);
     std::weak_ptr<SceneThumb> weak = selfPtr();
     auto on = [&](const char* type, void (SceneThumb::*handler)()) {
-        pointerListeners_.push_back(addEventListener(type, [weak, handler](ev::Event&) {
-            if (auto t = weak.lock(); t && !t->disposed_) ((*t).*handler)();
+        pointerListeners_.push_back(listen(type, [weak, handler](ev::Event&) {
+            if (auto t = weak.lock(); t && !t->disposed()) ((*t).*handler)();
         }));
     };
     on(ev::MouseEvent::CLICK, &SceneThumb::mouseClick);
@@ -77,7 +77,6 @@ void SceneThumb::enable() {
 void SceneThumb::disable() {
     if (active_) {
         setButtonMode(false);
-        for (auto id : pointerListeners_) removeEventListener(id);
         pointerListeners_.clear();
         active_ = false;
     }
@@ -136,12 +135,7 @@ void SceneThumb::followEmulatedPointer() {
     }
 }
 
-void SceneThumb::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    if (frameListener_) removeEventListener(frameListener_);
-    frameListener_ = 0;
-    for (auto id : pointerListeners_) removeEventListener(id);
+void SceneThumb::onDispose() {
     pointerListeners_.clear();
     if (auto* pointer = core::MouseEmulator::REFERENCE)
         if (auto target = pointer->activeButton.lock(); target.get() == this) pointer->activeButton.reset();

@@ -3,6 +3,7 @@
 // the lock shade (a scene not reached yet) or the highlight under the pointer. An unlocked
 // thumbnail takes clicks, which start play at its scene, and follows the emulated pointer.
 #include "engine/core/EmulatedMouseClickInterface.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
@@ -12,7 +13,9 @@
 
 namespace engine::menu {
 
-class SceneThumb : public runtime::display::Sprite, public core::EmulatedMouseClickInterface {
+class SceneThumb : public runtime::display::Sprite,
+                   public core::EmulatedMouseClickInterface,
+                   public runtime::core::Disposable {
 public:
     static constexpr double LOCK_ALPHA = 0.95;
     static constexpr double HIGHLIGHT_ALPHA = 0.5;
@@ -32,7 +35,6 @@ public:
     void mouseOut();
     // The emulated pointer's Enter: taken when the thumbnail is unlocked and shows.
     bool registerClick(double x, double y) override;
-    void dispose();
 
     int myID() const { return myID_; }
     bool locked() const { return locked_; }
@@ -46,6 +48,8 @@ public:
 private:
     SceneThumb(int id, double cellWidth, double cellHeight);
     void followEmulatedPointer();
+    // Lets go of the emulated pointer.
+    void onDispose() override;
     std::shared_ptr<SceneThumb> selfPtr() { return std::static_pointer_cast<SceneThumb>(shared_from_this()); }
 
     int myID_;
@@ -53,11 +57,11 @@ private:
     std::shared_ptr<runtime::display::Bitmap> picture_;
     std::shared_ptr<runtime::display::Shape> overlay_;
     double myWidth_, myHeight_;
-    bool locked_ = true, active_ = false, mouseIsOver_ = false, emulatedMouse_ = false, disposed_ = false;
+    bool locked_ = true, active_ = false, mouseIsOver_ = false, emulatedMouse_ = false;
     // The emulated pointer is over the thumbnail (locked or not).
     bool pointerOver_ = false;
-    runtime::events::ListenerId frameListener_ = 0;
-    std::vector<runtime::events::ListenerId> pointerListeners_;
+    // While enabled; disabling ends them.
+    std::vector<runtime::core::Registration> pointerListeners_;
 };
 
 using SceneThumbPtr = std::shared_ptr<SceneThumb>;

@@ -33,11 +33,11 @@ std::pair<Rect, Rect> bands(double pw, double ph, double boxAspect) {
 
 } // namespace
 
-SharedPictureItem::Framing SharedPictureItem::frame(const runtime::bitmap::BitmapData& picture, double width, double height,
+SharedPictureItem::Framing SharedPictureItem::frame(runtime::bitmap::BitmapData& picture, double width, double height,
                                                     double cropStyle) {
     const double pw = picture.width(), ph = picture.height();
     if (!(pw > 0) || !(ph > 0)) return {};
-    auto resized = [&](const runtime::bitmap::BitmapData* source, ResizeStyle style) {
+    auto resized = [&](runtime::bitmap::BitmapData* source, ResizeStyle style) {
         return ImageUtility::resize(source, width, height, style);
     };
     if (alternate(pw / ph)) {

@@ -23,7 +23,7 @@ public:
         runtime::bitmap::BitmapDataPtr picture;
         std::optional<uint32_t> backdrop;
     };
-    static Framing frame(const runtime::bitmap::BitmapData& picture, double width, double height, double cropStyle);
+    static Framing frame(runtime::bitmap::BitmapData& picture, double width, double height, double cropStyle);
 
     double cropStyle() const { return cropStyle_; }
     bool useAlternateFraming() const { return useAlternateFraming_; }

@@ -14,7 +14,7 @@ std::shared_ptr<TimerItem> TimerItem::create(pugi::xml_node element) {
     return t;
 }
 
-TimerItem::~TimerItem() { destroy(); }
+TimerItem::~TimerItem() { dispose(); }
 
 double TimerItem::delayOf(const pugi::xml_node& element) {
     double ms = ElementReader::number(element, "time", 0);
@@ -40,7 +40,7 @@ void TimerItem::start() {
 }
 
 void TimerItem::complete() {
-    if (destroyed_) return;
+    if (disposed()) return;
     // The actions may dispose this timer's screen (and so this timer): it stays alive until
     // both have run, and `action2` runs in any case.
     auto keep = shared_from_this();
@@ -49,8 +49,7 @@ void TimerItem::complete() {
     if (ElementReader::has(element, "action2")) core::ActionManager::doAction(ElementReader::text(element, "action2"));
 }
 
-void TimerItem::destroy() {
-    destroyed_ = true;
+void TimerItem::onDispose() {
     if (timer_) timer_->stop();
     timer_.reset();
 }

@@ -15,13 +15,11 @@ void FlatTransition::start() {
     after_ = std::make_unique<PixmanImage>(after());
     if (opaque_) {
         // Pixels without alpha: every operation on this picture writes alpha 255 anyway.
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
+        runtime::core::SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
+        if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error("FlatTransition: no memory for a " + std::to_string(width_) + "x" +
                                      std::to_string(height_) + " base picture");
-        }
-        auto picture = std::make_shared<BitmapData>(s, false);
+        auto picture = std::make_shared<BitmapData>(std::move(s), false);
         base_ = std::make_unique<PixmanImage>(picture);
         compositor_.copyOverBlack(*base_, *before_, whole(), {0, 0});
     } else {

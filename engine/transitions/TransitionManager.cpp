@@ -107,6 +107,14 @@ void TransitionManager::removeCompleteHandler(HandlerId id) {
     if (it != handlers_.end()) handlers_.erase(it);
 }
 
+runtime::core::Registration TransitionManager::onComplete(CompleteHandler handler) {
+    const HandlerId id = addCompleteHandler(std::move(handler));
+    std::weak_ptr<TransitionManager> weak = std::static_pointer_cast<TransitionManager>(shared_from_this());
+    return runtime::core::Registration([weak, id] {
+        if (auto manager = weak.lock()) manager->removeCompleteHandler(id);
+    });
+}
+
 bool TransitionManager::getTweenProperty(std::string_view name, double& value) const {
     if (name == "width") value = width_;
     else if (name == "height") value = height_;

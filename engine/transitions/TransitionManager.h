@@ -6,6 +6,7 @@
 #include "engine/transitions/Transitions.h"
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/clock/FrameHook.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/PerspectiveProjection.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/Event.h"
@@ -81,6 +82,9 @@ public:
     HandlerId addCompleteHandler(CompleteHandler handler);
     // Nothing when the handler is not registered (any more).
     void removeCompleteHandler(HandlerId id);
+    // A completion handler that is removed when the returned registration ends (replaced by
+    // the next one, dropped with its owner), or with the manager.
+    [[nodiscard]] runtime::core::Registration onComplete(CompleteHandler handler);
 
     bool getTweenProperty(std::string_view name, double& value) const override;
     bool setTweenProperty(std::string_view name, double value) override;

@@ -31,7 +31,7 @@ MoreGamesShim::MoreGamesShim(runtime::geom::Rect screenRect, std::shared_ptr<ui:
     txtStatus_ = createStatusMsg(webViewArea_);
     addChild(txtStatus_);
 
-    addedListener_ = addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { onStageAdd(); });
+    addedListener_ = listen(Event::ADDED_TO_STAGE, [this](Event&) { onStageAdd(); });
 }
 
 MoreGamesShim::~MoreGamesShim() { dispose(); }
@@ -59,17 +59,16 @@ void MoreGamesShim::placeStatus() { txtStatus_->setY(webViewArea_.y + webViewAre
 ParsedURL MoreGamesShim::parseURL(const std::string& text) { return GameWrapper::parseURL(text); }
 
 void MoreGamesShim::onStageAdd() {
-    removeEventListener(addedListener_);
-    addedListener_ = 0;
-    if (disposed_) return;
-    removedListener_ = addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) { onStageRemove(); });
+    addedListener_.end();
+    if (disposed()) return;
+    addRegistration(listen(Event::REMOVED_FROM_STAGE, [this](Event&) { onStageRemove(); }));
     // Keys reach the panel instead of the game, and end there.
     auto* stage = this->stage();
     if (auto* f = stage->focus()) previousFocus_ = std::static_pointer_cast<runtime::display::DisplayObject>(f->shared_from_this());
     stage->setFocus(std::static_pointer_cast<runtime::display::DisplayObject>(shared_from_this()));
     auto swallow = [](Event& e) { e.stopPropagation(); };
-    keyDownListener_ = addEventListener(KeyboardEvent::KEY_DOWN, swallow);
-    keyUpListener_ = addEventListener(KeyboardEvent::KEY_UP, swallow);
+    addRegistration(listen(KeyboardEvent::KEY_DOWN, swallow));
+    addRegistration(listen(KeyboardEvent::KEY_UP, swallow));
     if (webView_) {
         webView_->setLoadErrorHandler([this](const std::string& error) { onLoadError(error); });
         webView_->setLoadCompleteHandler([this] { onLoadComplete(); });
@@ -80,7 +79,7 @@ void MoreGamesShim::onStageAdd() {
     if (webView_) {
         webView_->loadURL(remoteURL_);
         loadTimeout_ = runtime::clock::Timer::once(LOAD_TIMEOUT_MS, [this] {
-            if (!loaded_ && !disposed_) onLoadError("no answer within the time-out");
+            if (!loaded_ && !disposed()) onLoadError("no answer within the time-out");
         });
     }
 }
@@ -116,13 +115,8 @@ void MoreGamesShim::onLocationChanging(ui::WebView::LocationChange& change) {
 
 void MoreGamesShim::onStageRemove() { dispose(); }
 
-void MoreGamesShim::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    for (auto* id : {&addedListener_, &removedListener_, &keyDownListener_, &keyUpListener_}) {
-        if (*id) removeEventListener(*id);
-        *id = 0;
-    }
+void MoreGamesShim::onDispose() {
+    addedListener_.end();
     if (closeButton_) closeButton_->dispose();
     loadTimeout_.reset();
     if (auto* s = stage(); s && s->focus() == this) s->setFocus(previousFocus_.lock());

@@ -13,6 +13,7 @@
 #include "host/ui/SimpleButton.h"
 #include "host/ui/WebView.h"
 #include "runtime/clock/Timer.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/TextField.h"
 
@@ -21,7 +22,7 @@
 
 namespace host::gamewrapper {
 
-class MoreGamesShim : public runtime::display::Sprite {
+class MoreGamesShim : public runtime::display::Sprite, public runtime::core::Disposable {
 public:
     static constexpr uint32_t BACKGROUND = 0xF3F3F3;
     static constexpr const char* LOADING_TEXT = "Loading...";
@@ -38,8 +39,6 @@ public:
     void setStatus(const std::string& text);
     // The same rule as the game host's.
     static ParsedURL parseURL(const std::string& text);
-    // Stops listening, takes the web view off the display and releases it; once only.
-    void dispose();
     // The status text: "Arial" 14, bold, black, as wide as `area` and centred on it.
     static std::shared_ptr<runtime::text::TextField> createStatusMsg(const runtime::geom::Rect& area);
 
@@ -52,6 +51,8 @@ public:
     const runtime::geom::Rect& webViewArea() const { return webViewArea_; }
 
 private:
+    // Stops listening (the registrations), takes the web view off the display and releases it.
+    void onDispose() override;
     void onStageAdd();
     void onStageRemove();
     void onLoadComplete();
@@ -67,12 +68,11 @@ private:
     runtime::geom::Rect webViewArea_;
     std::shared_ptr<ui::SimpleButton> closeButton_;
     std::shared_ptr<runtime::text::TextField> txtStatus_;
-    runtime::events::ListenerId addedListener_ = 0, removedListener_ = 0, keyDownListener_ = 0, keyUpListener_ = 0;
+    runtime::core::Registration addedListener_;
     // The page has loaded once; until then a redirect it cannot follow means it cannot load.
     bool loaded_ = false;
     // Ends the wait for the first load; dropped with the panel.
     std::shared_ptr<runtime::clock::Timer> loadTimeout_;
-    bool disposed_ = false;
     // What had the keyboard focus of the stage before the panel took it.
     std::weak_ptr<runtime::display::DisplayObject> previousFocus_;
 };

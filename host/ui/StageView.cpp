@@ -40,7 +40,6 @@ StageView::~StageView() {
     if (auto stage = stage_.lock()) stage->setRenderedHandler(nullptr);
     g_signal_handlers_disconnect_by_data(area_, this);
     g_object_unref(area_);
-    if (pattern_) cairo_pattern_destroy(pattern_);
     if (handCursor_) g_object_unref(handCursor_);
 }
 
@@ -104,16 +103,15 @@ gboolean StageView::onDraw(GtkWidget* w, cairo_t* cr, gpointer p) {
         cairo_surface_t* s = stage->surface();
         if (s != self->patternSurface_) {
             // The pattern holds a reference, so a new surface never reuses the old one's address.
-            if (self->pattern_) cairo_pattern_destroy(self->pattern_);
-            self->pattern_ = cairo_pattern_create_for_surface(s);
-            cairo_pattern_set_extend(self->pattern_, CAIRO_EXTEND_PAD);
+            self->pattern_.reset(cairo_pattern_create_for_surface(s));
+            cairo_pattern_set_extend(self->pattern_.get(), CAIRO_EXTEND_PAD);
             self->patternSurface_ = s;
         }
-        cairo_pattern_set_filter(self->pattern_, pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_filter(self->pattern_.get(), pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
         cairo_save(cr);
         cairo_translate(cr, pl.x, pl.y);
         cairo_scale(cr, pl.scale, pl.scale);
-        cairo_set_source(cr, self->pattern_);
+        cairo_set_source(cr, self->pattern_.get());
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_rectangle(cr, 0, 0, sw, sh);
         cairo_fill(cr);

@@ -7,6 +7,7 @@
 #include "host/ui/StagePlacement.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Guard.h"
+#include "runtime/core/OwnedHandles.h"
 
 #include <gtk/gtk.h>
 
@@ -62,8 +63,8 @@ private:
     GtkWidget* area_ = nullptr;
     bool takesKeys_ = false;
     PlacementRule placementRule_;
-    cairo_pattern_t* pattern_ = nullptr; // the stage surface as a source, rebuilt when it changes
-    cairo_surface_t* patternSurface_ = nullptr;
+    runtime::core::PatternPtr pattern_; // the stage surface as a source, rebuilt when it changes
+    const cairo_surface_t* patternSurface_ = nullptr; // which surface pattern_ shows, compared only
     GdkCursor* handCursor_ = nullptr;
     bool handShown_ = false;
     int drawnStageWidth_ = 0, drawnStageHeight_ = 0;

@@ -7,16 +7,20 @@
 #include <stdexcept>
 
 namespace runtime::bitmap {
+
+using core::ContextPtr;
+using core::SurfacePtr;
+
 namespace {
 // A straight colour as this picture stores it: an opaque picture keeps no alpha.
 PremultipliedArgb stored(uint32_t argb, bool transparent) {
     Argb colour{argb};
     return premultiply(transparent ? colour : colour.opaque());
 }
-cairo_surface_t* makeSurface(int w, int h) {
+SurfacePtr makeSurface(int w, int h) {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) throw std::invalid_argument("BitmapData: invalid size");
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("BitmapData: out of memory");
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0)));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("BitmapData: out of memory");
     return s;
 }
 struct PngReader {
@@ -32,28 +36,22 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
 }
 // Cairo decodes opaque PNGs to RGB24, which has no fast scaled path: keep everything ARGB32,
 // and drop the compressed bytes that cairo keeps on the surface.
-std::shared_ptr<BitmapData> adopt(cairo_surface_t* s) {
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
-    if (cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32) return std::make_shared<BitmapData>(s, true);
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    cairo_surface_t* argb = nullptr;
+std::shared_ptr<BitmapData> adopt(SurfacePtr s) {
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_set_mime_data(s.get(), CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
+    if (cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_ARGB32) return std::make_shared<BitmapData>(std::move(s), true);
+    int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
+    SurfacePtr argb;
     try {
         argb = makeSurface(w, h);
     } catch (const std::exception&) {
-        cairo_surface_destroy(s);
         return nullptr;
     }
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return std::make_shared<BitmapData>(argb, false);
+    ContextPtr cr(cairo_create(argb.get()));
+    cairo_set_source_surface(cr.get(), s.get(), 0, 0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    return std::make_shared<BitmapData>(std::move(argb), false);
 }
 } // namespace
 
@@ -62,13 +60,11 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t argb)
     fillRect(rect(), argb);
 }
 
-BitmapData::BitmapData(cairo_surface_t* s, bool transparent)
-    : width_(cairo_image_surface_get_width(s)), height_(cairo_image_surface_get_height(s)), transparent_(transparent),
-      surface_(s) {}
+BitmapData::BitmapData(SurfacePtr s, bool transparent)
+    : width_(cairo_image_surface_get_width(s.get())), height_(cairo_image_surface_get_height(s.get())),
+      transparent_(transparent), surface_(std::move(s)) {}
 
-BitmapData::~BitmapData() {
-    if (surface_) cairo_surface_destroy(surface_);
-}
+BitmapData::~BitmapData() = default;
 
 core::Result<std::shared_ptr<BitmapData>> BitmapData::fromPng(const unsigned char* data, size_t size,
                                                               size_t maxDecodedBytes) {
@@ -91,50 +87,53 @@ core::Result<std::shared_ptr<BitmapData>> BitmapData::fromPng(const unsigned cha
                       std::to_string(maxDecodedBytes) + " allowed");
     }
     PngReader r{data, size};
-    auto picture = adopt(cairo_image_surface_create_from_png_stream(readPng, &r));
+    auto picture = adopt(SurfacePtr(cairo_image_surface_create_from_png_stream(readPng, &r)));
     if (!picture) return refuse("corrupt picture data");
     return picture;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPngFile(const std::string& path) {
-    return adopt(cairo_image_surface_create_from_png(path.c_str()));
+    return adopt(SurfacePtr(cairo_image_surface_create_from_png(path.c_str())));
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    cairo_surface_flush(surface_);
-    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                                  size_t(y) * size_t(cairo_image_surface_get_stride(surface_)));
+    cairo_surface_t* s = surface_.get();
+    cairo_surface_flush(s);
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                  size_t(y) * size_t(cairo_image_surface_get_stride(s)));
     return unpremultiply({row[x]}).value;
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    cairo_surface_flush(surface_);
-    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                            size_t(y) * size_t(cairo_image_surface_get_stride(surface_)));
+    cairo_surface_t* s = surface_.get();
+    cairo_surface_flush(s);
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                            size_t(y) * size_t(cairo_image_surface_get_stride(s)));
     row[x] = stored(argb, transparent_).value;
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty(s);
     markChanged();
 }
 
 void BitmapData::fillRect(const geom::Rect& r, uint32_t argb) {
     if (!surface_) return;
-    cairo_t* cr = cairo_create(surface_);
+    ContextPtr context(cairo_create(surface_.get()));
+    cairo_t* cr = context.get();
     uint32_t a = transparent_ ? argb >> 24 : 255;
     cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0, a / 255.0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
-    cairo_destroy(cr);
     markChanged();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rect& sr, geom::Point dp) {
     if (!surface_ || !source.surface_) return;
-    cairo_t* cr = cairo_create(surface_);
+    ContextPtr context(cairo_create(surface_.get()));
+    cairo_t* cr = context.get();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source.surface_, dp.x - sr.x, dp.y - sr.y);
+    cairo_set_source_surface(cr, source.surface_.get(), dp.x - sr.x, dp.y - sr.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, dp.x, dp.y, sr.width, sr.height);
     cairo_fill_preserve(cr);
@@ -144,14 +143,13 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rect& sr, geom
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_fill(cr);
     }
-    cairo_destroy(cr);
     markChanged();
 }
 
 void BitmapData::draw(const Drawable& source, const geom::Matrix& matrix, bool smoothing,
                       const geom::Rect* clip) {
     if (!surface_) return;
-    source.drawInto(surface_, matrix, smoothing, clip);
+    source.drawInto(surface_.get(), matrix, smoothing, clip);
     markChanged();
 }
 
@@ -162,29 +160,19 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 bool BitmapData::writePng(const std::string& path) const {
-    return surface_ && cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return surface_ && cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 void BitmapData::dispose() {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
+    surface_.reset();
     width_ = height_ = 0;
     markChanged();
 }
 
-void BitmapData::markChanged() {
-    if (listeners_.empty()) return;
-    auto copy = listeners_;
-    for (auto& [id, fn] : copy) fn();
-}
+void BitmapData::markChanged() { listeners_.call(); }
 
-int BitmapData::addChangeListener(std::function<void()> fn) {
-    listeners_.emplace_back(nextListener_, std::move(fn));
-    return nextListener_++;
-}
+int BitmapData::addChangeListener(std::function<void()> fn) { return int(listeners_.add(std::move(fn))); }
 
-void BitmapData::removeChangeListener(int id) {
-    std::erase_if(listeners_, [&](auto& p) { return p.first == id; });
-}
+void BitmapData::removeChangeListener(int id) { listeners_.remove(core::CallbackList<>::Id(id)); }
 
 } // namespace runtime::bitmap

@@ -1,6 +1,8 @@
 #pragma once
 // Pixels of a picture: ARGB32, premultiplied, held in a Cairo image surface.
 #include "runtime/bitmap/Drawable.h"
+#include "runtime/core/CallbackList.h"
+#include "runtime/core/OwnedHandles.h"
 #include "runtime/core/Result.h"
 #include "runtime/geom/Geometry.h"
 
@@ -18,8 +20,8 @@ class BitmapData {
 public:
     // A new picture filled with `argb` (unpremultiplied 0xAARRGGBB); an opaque one ignores alpha.
     BitmapData(int width, int height, bool transparent = true, uint32_t argb = 0xFFFFFFFF);
-    // Takes over an ARGB32 surface.
-    explicit BitmapData(cairo_surface_t* argb32Surface, bool transparent = true);
+    // Takes over an image surface (ARGB32, or RGB24 for pixels without alpha).
+    explicit BitmapData(core::SurfacePtr surface, bool transparent = true);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
@@ -35,7 +37,10 @@ public:
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     geom::Rect rect() const { return {0, 0, double(width_), double(height_)}; }
-    cairo_surface_t* surface() const { return surface_; }
+    // The pixels to draw with or into; null once disposed. A const picture hands out only a
+    // handle to look at.
+    cairo_surface_t* surface() { return surface_.get(); }
+    const cairo_surface_t* surface() const { return surface_.get(); }
 
     // Unpremultiplied 0xAARRGGBB; 0 outside the picture.
     uint32_t getPixel32(int x, int y) const;
@@ -60,9 +65,9 @@ public:
 private:
     int width_, height_;
     bool transparent_;
-    cairo_surface_t* surface_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextListener_ = 1;
+    core::SurfacePtr surface_;
+    // A repaint may drop another Bitmap's listener while the change goes round.
+    core::CallbackList<> listeners_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

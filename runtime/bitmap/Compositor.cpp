@@ -55,7 +55,7 @@ bool clipArea(const PixmanImage& dst, const geom::Rect& r, Area& a) {
 class Access {
 public:
     template <class... Sources>
-    explicit Access(const PixmanImage& dst, const Sources&... sources) : dst_(dst) {
+    explicit Access(PixmanImage& dst, Sources&... sources) : dst_(dst) {
         (sources.beginAccess(), ...);
         dst.beginAccess();
     }
@@ -64,27 +64,26 @@ public:
     Access& operator=(const Access&) = delete;
 
 private:
-    const PixmanImage& dst_;
+    PixmanImage& dst_;
 };
 
 } // namespace
 
 Compositor::Compositor() {
-    factorImage_ = pixman_image_create_bits_no_clear(PIXMAN_a8, 1, 1, reinterpret_cast<uint32_t*>(factorPixel_), 4);
+    factorImage_.reset(
+        pixman_image_create_bits_no_clear(PIXMAN_a8, 1, 1, reinterpret_cast<uint32_t*>(factorPixel_), 4));
     if (!factorImage_) throw std::runtime_error("Compositor: out of memory");
-    pixman_image_set_repeat(factorImage_, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_repeat(factorImage_.get(), PIXMAN_REPEAT_NORMAL);
 }
-
-Compositor::~Compositor() { pixman_image_unref(factorImage_); }
 
 uint32_t Compositor::byte(double f) { return uint32_t(std::lrint(std::clamp(std::isnan(f) ? 0.0 : f, 0.0, 1.0) * 255)); }
 
 pixman_image_t* Compositor::factor(double f) {
     factorPixel_[0] = uint8_t(byte(f));
-    return factorImage_;
+    return factorImage_.get();
 }
 
-void Compositor::composite(pixman_op_t op, const PixmanImage& dst, const PixmanImage& src, pixman_image_t* source,
+void Compositor::composite(pixman_op_t op, PixmanImage& dst, PixmanImage& src, pixman_image_t* source,
                            pixman_image_t* mask, const geom::Rect& from, geom::Point to) {
     Area s;
     int dx, dy;
@@ -93,24 +92,24 @@ void Compositor::composite(pixman_op_t op, const PixmanImage& dst, const PixmanI
     pixman_image_composite32(op, source, mask, dst.argb(), s.x, s.y, 0, 0, dx, dy, s.w, s.h);
 }
 
-void Compositor::copy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to) {
+void Compositor::copy(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to) {
     composite(PIXMAN_OP_SRC, dst, src, src.argb(), nullptr, from, to);
 }
 
-void Compositor::blend(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to,
+void Compositor::blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to,
                        double alpha) {
     if (!(alpha > 0)) return;
     composite(PIXMAN_OP_OVER, dst, src, src.argb(), alpha >= 1 ? nullptr : factor(alpha), from, to);
 }
 
-void Compositor::copyOverBlack(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from,
+void Compositor::copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from,
                                geom::Point to) {
     // Premultiplied colour over black keeps its channels and becomes opaque: the source read
     // as opaque is exactly that.
     composite(PIXMAN_OP_SRC, dst, src, src.opaque(), nullptr, from, to);
 }
 
-void Compositor::fadeOver(const PixmanImage& dst, const PixmanImage& under, const PixmanImage& over, double alpha) {
+void Compositor::fadeOver(PixmanImage& dst, PixmanImage& under, PixmanImage& over, double alpha) {
     int w = std::min({dst.width(), under.width(), over.width()});
     int h = std::min({dst.height(), under.height(), over.height()});
     uint32_t a = byte(alpha);
@@ -123,7 +122,7 @@ void Compositor::fadeOver(const PixmanImage& dst, const PixmanImage& under, cons
     }
 }
 
-void Compositor::fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, double alpha) {
+void Compositor::fadeOverBlack(PixmanImage& dst, PixmanImage& src, double alpha) {
     int w = std::min(dst.width(), src.width()), h = std::min(dst.height(), src.height());
     uint32_t a = byte(alpha);
     Access access(dst, src);
@@ -132,7 +131,7 @@ void Compositor::fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, d
                                     src.pixels() + std::ptrdiff_t(y) * src.stride(), w, a);
 }
 
-void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, Argb colour) {
+void Compositor::fill(PixmanImage& dst, const geom::Rect& area, Argb colour) {
     Area a;
     if (!clipArea(dst, area, a)) return;
     Access access(dst);
@@ -140,7 +139,7 @@ void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, Argb colou
     pixman_fill(dst.pixels(), dst.stride(), 32, a.x, a.y, a.w, a.h, premultiply(colour).value);
 }
 
-void Compositor::multiplyAlpha(const PixmanImage& dst, const geom::Rect& area, double f) {
+void Compositor::multiplyAlpha(PixmanImage& dst, const geom::Rect& area, double f) {
     Area a;
     if (!clipArea(dst, area, a) || f >= 1) return;
     Access access(dst);

@@ -16,41 +16,40 @@ namespace runtime::bitmap {
 class Compositor {
 public:
     Compositor();
-    ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
     // Replaces the destination's pixels at `to` with the source's in `from`, alpha included.
-    void copy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to);
+    void copy(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to);
     // Draws the source's pixels in `from`, their alpha multiplied by `alpha` (0..1), over the
     // destination at `to`.
-    void blend(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to,
+    void blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to,
                double alpha = 1.0);
     // Replaces the destination's pixels at `to` with the source's in `from` drawn over opaque
     // black (the same as filling black and blending over it).
-    void copyOverBlack(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to);
+    void copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to);
     // The whole destination becomes `over`, its alpha times `alpha` (0..1), drawn over `under`
     // (the same as copying `under`, fading a copy of `over` and blending it on top).
-    void fadeOver(const PixmanImage& dst, const PixmanImage& under, const PixmanImage& over, double alpha);
+    void fadeOver(PixmanImage& dst, PixmanImage& under, PixmanImage& over, double alpha);
     // The whole destination becomes `src`, its alpha times `alpha` (0..1), drawn over opaque
     // black (the same as filling black and blending a faded copy of `src` on top).
-    void fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, double alpha);
+    void fadeOverBlack(PixmanImage& dst, PixmanImage& src, double alpha);
     // Replaces the pixels of `area` with `colour`.
-    void fill(const PixmanImage& dst, const geom::Rect& area, Argb colour);
+    void fill(PixmanImage& dst, const geom::Rect& area, Argb colour);
     // Multiplies the alpha of the pixels of `area` by `factor` (0..1).
-    void multiplyAlpha(const PixmanImage& dst, const geom::Rect& area, double factor);
+    void multiplyAlpha(PixmanImage& dst, const geom::Rect& area, double factor);
 
 private:
     // A copy of `from` to `to`, clipped to both pictures, composed with `op` from `source` (one of
     // src's images) through `mask` (null for none).
-    void composite(pixman_op_t op, const PixmanImage& dst, const PixmanImage& src, pixman_image_t* source,
+    void composite(pixman_op_t op, PixmanImage& dst, PixmanImage& src, pixman_image_t* source,
                    pixman_image_t* mask, const geom::Rect& from, geom::Point to);
     static uint32_t byte(double f);
     // The factor as an 8-bit mask that pixman reads as one solid value (a 1x1 repeating image).
     pixman_image_t* factor(double f);
 
     uint8_t factorPixel_[4] = {};
-    pixman_image_t* factorImage_;
+    core::PixmanImagePtr factorImage_;
 };
 
 } // namespace runtime::bitmap

@@ -21,7 +21,7 @@ std::optional<ResizeStyle> ImageUtility::styleFromName(std::string_view name) {
     return std::nullopt;
 }
 
-BitmapDataPtr ImageUtility::resize(const BitmapData* source, double width, double height, ResizeStyle style) {
+BitmapDataPtr ImageUtility::resize(BitmapData* source, double width, double height, ResizeStyle style) {
     if (!source || source->width() <= 0 || source->height() <= 0) return nullptr;
     const double sw = source->width(), sh = source->height();
     const double rx = width / sw, ry = height / sh;

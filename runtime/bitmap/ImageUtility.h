@@ -22,7 +22,7 @@ public:
     static std::optional<ResizeStyle> styleFromName(std::string_view name);
     // A new picture of `width` by `height` (whole pixels) made from `source` in `style`; null
     // when the source is missing or empty or the asked size is not at least one pixel each way.
-    static BitmapDataPtr resize(const BitmapData* source, double width, double height, ResizeStyle style);
+    static BitmapDataPtr resize(BitmapData* source, double width, double height, ResizeStyle style);
     // A new transparent picture of the rectangle's size with the pixels of `area` copied from
     // `source`; the part of the rectangle outside the source stays transparent. Null when the
     // rectangle is not at least one pixel each way.

@@ -12,22 +12,13 @@ PixmanImage::PixmanImage(BitmapDataPtr picture) : picture_(std::move(picture)) {
     int bytes = cairo_image_surface_get_stride(s);
     stride_ = bytes / 4;
     int w = picture_->width(), h = picture_->height();
-    argb_ = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, pixels_, bytes);
-    opaque_ = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, w, h, pixels_, bytes);
-    if (!argb_ || !opaque_) {
-        if (argb_) pixman_image_unref(argb_);
-        if (opaque_) pixman_image_unref(opaque_);
-        throw std::runtime_error("PixmanImage: out of memory");
-    }
+    argb_.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, pixels_, bytes));
+    opaque_.reset(pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, w, h, pixels_, bytes));
+    if (!argb_ || !opaque_) throw std::runtime_error("PixmanImage: out of memory");
 }
 
-PixmanImage::~PixmanImage() {
-    pixman_image_unref(argb_);
-    pixman_image_unref(opaque_);
-}
+void PixmanImage::beginAccess() { cairo_surface_flush(picture_->surface()); }
 
-void PixmanImage::beginAccess() const { cairo_surface_flush(picture_->surface()); }
-
-void PixmanImage::endAccess() const { cairo_surface_mark_dirty(picture_->surface()); }
+void PixmanImage::endAccess() { cairo_surface_mark_dirty(picture_->surface()); }
 
 } // namespace runtime::bitmap

@@ -1,15 +1,16 @@
 #include "runtime/core/Log.h"
 
+#include "runtime/core/CallbackList.h"
+
 #include <cstdio>
 #include <deque>
-#include <map>
 
 namespace runtime::core {
 namespace {
 struct LogState {
     std::deque<std::string> lines;
-    std::map<int, Log::Sink> sinks;
-    int nextSink = 1;
+    // A sink may remove itself or another one while a line goes round.
+    CallbackList<const std::string&> sinks;
     bool echo = false;
 };
 LogState& state() {
@@ -24,10 +25,7 @@ void Log::write(std::string_view line) {
     s.lines.emplace_back(line);
     if (s.lines.size() > kMaxLines) s.lines.pop_front();
     if (s.echo) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
-    if (!s.sinks.empty()) {
-        auto sinks = s.sinks; // a sink may remove itself
-        for (auto& [id, sink] : sinks) sink(s.lines.back());
-    }
+    s.sinks.call(s.lines.back());
 }
 
 std::vector<std::string> Log::lines() { return {state().lines.begin(), state().lines.end()}; }
@@ -42,11 +40,10 @@ void Log::clear() { state().lines.clear(); }
 
 int Log::addSink(Sink sink) {
     auto& s = state();
-    s.sinks[s.nextSink] = std::move(sink);
-    return s.nextSink++;
+    return int(s.sinks.add(std::move(sink)));
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) { state().sinks.remove(CallbackList<const std::string&>::Id(id)); }
 void Log::setEcho(bool echo) { state().echo = echo; }
 
 void Log::reset() {

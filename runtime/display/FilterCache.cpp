@@ -2,20 +2,12 @@
 
 namespace runtime::display {
 
-FilterCache::~FilterCache() { release(); }
-
-void FilterCache::release() {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-}
-
 bool FilterCache::serves(const geom::Matrix& m) const {
     return !stale_ && m.a == linear_.a && m.b == linear_.b && m.c == linear_.c && m.d == linear_.d;
 }
 
-void FilterCache::store(cairo_surface_t* surface, geom::Point origin, const geom::Matrix& linear) {
-    release();
-    surface_ = surface;
+void FilterCache::store(core::SurfacePtr surface, geom::Point origin, const geom::Matrix& linear) {
+    surface_ = std::move(surface);
     origin_ = origin;
     linear_ = linear;
     stale_ = false;
@@ -23,7 +15,7 @@ void FilterCache::store(cairo_surface_t* surface, geom::Point origin, const geom
 }
 
 void FilterCache::storeUnfiltered(const geom::Matrix& linear) {
-    release();
+    surface_.reset();
     linear_ = linear;
     stale_ = false;
     unfiltered_ = true;

@@ -45,19 +45,21 @@ void FilteredRenderer::build(const DisplayObject& o, const Matrix& m, const Matr
         cache.storeUnfiltered(linear);
         return;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-    cairo_t* cr = cairo_create(surface);
+    core::SurfacePtr owned(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+    cairo_surface_t* surface = owned.get();
+    core::ContextPtr context(cairo_create(surface));
+    cairo_t* cr = context.get();
     Matrix toSurface = Matrix::translation(-x0, -y0) * linear;
     // Masks of the children draw in their places on the stage: stage -> device -> object -> picture.
     Matrix stageToSurface = toSurface * m.inverted() * stageToDevice;
     drawContent(cr, o, toSurface, Rect{0, 0, w, h}, stageToSurface);
-    cairo_destroy(cr);
+    context.reset();
     cairo_surface_flush(surface);
     filters::PixelView view{cairo_image_surface_get_data(surface), int(w), int(h), cairo_image_surface_get_stride(surface)};
     for (auto& f : o.filters()) f->apply(view, linear);
     o.colorTransform().applyTo(view.data, view.width, view.height, view.stride);
     cairo_surface_mark_dirty(surface);
-    cache.store(surface, {x0, y0}, linear);
+    cache.store(std::move(owned), {x0, y0}, linear);
 }
 
 void FilteredRenderer::paint(cairo_t* cr, const DisplayObject& o, cairo_pattern_t* source, double alpha,
@@ -90,7 +92,7 @@ void FilteredRenderer::render(cairo_t* cr, const DisplayObject& o, const Matrix&
                               const Matrix& stageToDevice) {
     if (!o.filterCache_) o.filterCache_ = std::make_unique<FilterCache>();
     if (!o.filterCache_->serves(linearPart(m))) build(o, m, stageToDevice);
-    const FilterCache& cache = *o.filterCache_;
+    FilterCache& cache = *o.filterCache_;
     cairo_save(cr);
     if (cache.unfiltered()) {
         // Too large for a picture: the object draws plainly.

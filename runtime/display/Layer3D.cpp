@@ -18,7 +18,6 @@ Layer3D::Layer3D(PerspectiveProjection projection) : projection_(projection) {}
 
 Layer3D::~Layer3D() {
     if (root_) root_->layer_ = nullptr;
-    if (scratch_) cairo_surface_destroy(scratch_);
 }
 
 void Layer3D::setProjection(const PerspectiveProjection& p) {
@@ -75,13 +74,12 @@ Rect Layer3D::contentBounds() const {
 }
 
 cairo_surface_t* Layer3D::scratch(int width, int height) const {
-    if (scratch_ && cairo_image_surface_get_width(scratch_) >= width && cairo_image_surface_get_height(scratch_) >= height)
-        return scratch_;
-    int w = std::max(width, scratch_ ? cairo_image_surface_get_width(scratch_) : 0);
-    int h = std::max(height, scratch_ ? cairo_image_surface_get_height(scratch_) : 0);
-    if (scratch_) cairo_surface_destroy(scratch_);
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    return scratch_;
+    cairo_surface_t* s = scratch_.get();
+    if (s && cairo_image_surface_get_width(s) >= width && cairo_image_surface_get_height(s) >= height) return s;
+    int w = std::max(width, s ? cairo_image_surface_get_width(s) : 0);
+    int h = std::max(height, s ? cairo_image_surface_get_height(s) : 0);
+    scratch_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    return scratch_.get();
 }
 
 void Layer3D::renderContent(cairo_t* cr, double alpha) const {

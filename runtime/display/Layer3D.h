@@ -3,6 +3,7 @@
 // projection in its own coordinates. It is the one place where 3D meets the flat display tree:
 // nothing else in the tree is 3D.
 #include "runtime/bitmap/ProjectiveBlit.h"
+#include "runtime/core/OwnedHandles.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/PerspectiveProjection.h"
 #include "runtime/display/Plane3D.h"
@@ -38,7 +39,7 @@ private:
 
     PerspectiveProjection projection_;
     std::shared_ptr<Plane3D> root_;
-    mutable cairo_surface_t* scratch_ = nullptr;
+    mutable core::SurfacePtr scratch_;
 };
 
 } // namespace runtime::display

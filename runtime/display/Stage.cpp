@@ -25,25 +25,20 @@ namespace {
 } // namespace
 
 Stage::Stage(int width, int height) : width_(width), height_(height) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
-    damage_ = cairo_region_create();
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    damage_.reset(cairo_region_create());
     invalidateAll();
 }
 
 void Stage::beginFrame() { MovieClip::advanceAll(); }
 
-Stage::~Stage() {
-    removeChildren();
-    cairo_region_destroy(damage_);
-    cairo_surface_destroy(surface_);
-}
+Stage::~Stage() { removeChildren(); }
 
 void Stage::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
     invalidateAll();
     events::Event e(events::Event::RESIZE);
     dispatchEvent(e);
@@ -238,7 +233,7 @@ void Stage::addDamage(const Rect& r) {
     int x0 = std::max(0, int(std::floor(c.x)) - 1), y0 = std::max(0, int(std::floor(c.y)) - 1);
     int x1 = std::min(width_, int(std::ceil(c.right())) + 1), y1 = std::min(height_, int(std::ceil(c.bottom())) + 1);
     cairo_rectangle_int_t ri{x0, y0, x1 - x0, y1 - y0};
-    cairo_region_union_rectangle(damage_, &ri);
+    cairo_region_union_rectangle(damage_.get(), &ri);
 }
 
 void Stage::queueDamaged(DisplayObject* o) { damaged_.push_back(o->weak_from_this()); }
@@ -257,7 +252,7 @@ void Stage::forgetExpired() {
     if (gone(focus_)) focus_.reset();
 }
 
-bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_); }
+bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_.get()); }
 
 Rect Stage::render() {
     for (auto& w : damaged_) {
@@ -268,11 +263,12 @@ Rect Stage::render() {
         if (o->stage() == this) addDamage(o->visibleStageBounds());
     }
     damaged_.clear();
-    if (cairo_region_is_empty(damage_)) return {};
+    if (cairo_region_is_empty(damage_.get())) return {};
 
     cairo_rectangle_int_t ext;
-    cairo_region_get_extents(damage_, &ext);
-    cairo_t* cr = cairo_create(surface_);
+    cairo_region_get_extents(damage_.get(), &ext);
+    core::ContextPtr context(cairo_create(surface_.get()));
+    cairo_t* cr = context.get();
     auto addRects = [cr](const cairo_region_t* region) {
         int n = cairo_region_num_rectangles(region);
         for (int i = 0; i < n; i++) {
@@ -283,30 +279,28 @@ Rect Stage::render() {
     };
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
-    if (cairo_region_t* bare = damageNotCovered()) {
-        addRects(bare);
+    if (core::RegionPtr bare = damageNotCovered()) {
+        addRects(bare.get());
         cairo_fill(cr);
-        cairo_region_destroy(bare);
-        addRects(damage_);
+        addRects(damage_.get());
         cairo_clip(cr);
     } else {
-        addRects(damage_);
+        addRects(damage_.get());
         cairo_clip(cr);
         cairo_paint(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     Rect clip{double(ext.x), double(ext.y), double(ext.width), double(ext.height)};
     for (auto& child : children()) Renderer::render(cr, *child, Matrix{}, clip);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
-    cairo_region_destroy(damage_);
-    damage_ = cairo_region_create();
+    context.reset();
+    cairo_surface_flush(surface_.get());
+    damage_.reset(cairo_region_create());
     if (renderedHandler_) renderedHandler_(clip);
     return clip;
 }
 
-cairo_region_t* Stage::damageNotCovered() const {
-    cairo_region_t* bare = nullptr;
+core::RegionPtr Stage::damageNotCovered() const {
+    core::RegionPtr bare;
     for (auto& child : children()) {
         const DisplayObject& o = *child;
         if (!o.visible() || o.alpha() < 1 || o.mask() || o.usedAsMask_ || o.hasEffects()) continue;
@@ -321,16 +315,16 @@ cairo_region_t* Stage::damageNotCovered() const {
         int x0 = int(std::ceil(s.x)), y0 = int(std::ceil(s.y));
         int x1 = int(std::floor(s.right())), y1 = int(std::floor(s.bottom()));
         if (x1 <= x0 || y1 <= y0) continue;
-        if (!bare) bare = cairo_region_copy(damage_);
+        if (!bare) bare.reset(cairo_region_copy(damage_.get()));
         cairo_rectangle_int_t cover{x0, y0, x1 - x0, y1 - y0};
-        cairo_region_subtract_rectangle(bare, &cover);
+        cairo_region_subtract_rectangle(bare.get(), &cover);
     }
     return bare;
 }
 
 bool Stage::writePng(const std::string& path) {
     render();
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace runtime::display

@@ -2,6 +2,7 @@
 // The stage: root of the display tree, its size and frame rate, its settings (which a host may
 // refuse), pointer and key input, and the rendering of what changed into its surface.
 #include "runtime/clock/FrameStage.h"
+#include "runtime/core/OwnedHandles.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/StageModes.h"
 
@@ -83,7 +84,9 @@ public:
     // redraws that part).
     using RenderedHandler = std::function<void(const Rect& repainted)>;
     void setRenderedHandler(RenderedHandler h) { renderedHandler_ = std::move(h); }
-    cairo_surface_t* surface() const { return surface_; }
+    // The stage's pixels; a const stage hands out only a handle to look at.
+    cairo_surface_t* surface() { return surface_.get(); }
+    const cairo_surface_t* surface() const { return surface_.get(); }
 
     // How the loop drives it: every movie clip's timeline advances at the start of each frame;
     // a reset empties it, an unloaded module's objects leave it.
@@ -111,7 +114,7 @@ private:
     DisplayObjectPtr pointerAt(double x, double y);
     void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
     // The damage less what opaque children paint over anyway; null when no child is opaque.
-    cairo_region_t* damageNotCovered() const;
+    core::RegionPtr damageNotCovered() const;
 
     int width_, height_;
     double frameRate_ = 24;
@@ -124,8 +127,8 @@ private:
     FullScreenHandler fullScreenHandler_;
     RenderedHandler renderedHandler_;
     std::optional<Rect> fullScreenSourceRect_;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_region_t* damage_ = nullptr;
+    core::SurfacePtr surface_;
+    core::RegionPtr damage_;
     std::vector<std::weak_ptr<events::EventDispatcher>> damaged_;
     double mouseX_ = 0, mouseY_ = 0;
     bool buttonDown_ = false;

@@ -73,6 +73,8 @@ EventDispatcher::EventDispatcher() {
 }
 
 EventDispatcher::~EventDispatcher() {
+    // Registrations that outlive this dispatcher find no owner to remove their entry from.
+    for (auto& e : entries_) e->owner = nullptr;
     alive().erase(this);
     for (auto& b : broadcasts()) std::erase(b.members, this);
 }
@@ -90,15 +92,30 @@ void EventDispatcher::installUnloadHook() {
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority) {
+    return addEntry(type, std::move(listener), useCapture, priority)->id;
+}
+
+std::shared_ptr<EventDispatcher::Entry> EventDispatcher::addEntry(const std::string& type, Listener listener,
+                                                                  bool useCapture, int priority) {
     auto e = std::make_shared<Entry>(Entry{nextId++, type, useCapture, priority, std::move(listener),
-                                           core::Domain::current()});
+                                           core::Domain::current(), false, this});
     auto pos = std::find_if(entries_.begin(), entries_.end(), [&](auto& x) { return x->priority < priority; });
     entries_.insert(pos, e);
     if (isBroadcastType(type)) {
         auto* members = broadcastMembers(type, true);
         if (std::find(members->begin(), members->end(), this) == members->end()) members->push_back(this);
     }
-    return e->id;
+    return e;
+}
+
+core::Registration EventDispatcher::listen(const std::string& type, Listener listener, bool useCapture,
+                                           int priority) {
+    // The entry, not the dispatcher, is what the registration watches: it works for a
+    // dispatcher that no shared pointer owns yet (a constructor listening to its own events).
+    std::weak_ptr<Entry> entry = addEntry(type, std::move(listener), useCapture, priority);
+    return core::Registration([entry] {
+        if (auto e = entry.lock(); e && !e->removed && e->owner) e->owner->removeEventListener(e->id);
+    });
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {

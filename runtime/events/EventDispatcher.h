@@ -2,6 +2,7 @@
 // Hand-written: the event model of the display tree (capture, target and bubble phases,
 // priorities, removal during dispatch), which no packaged library provides in this form.
 #include "runtime/core/Domain.h"
+#include "runtime/core/Registration.h"
 #include "runtime/events/Event.h"
 
 #include <functional>
@@ -24,6 +25,9 @@ public:
     // Higher priority runs first; equal priorities run in the order they were added.
     ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
                                 int priority = 0);
+    // The same listener, removed when the returned registration ends (or this dispatcher goes).
+    [[nodiscard]] core::Registration listen(const std::string& type, Listener listener, bool useCapture = false,
+                                            int priority = 0);
     void removeEventListener(ListenerId id);
     void removeEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
@@ -52,7 +56,10 @@ private:
         Listener fn;
         core::DomainId domain;
         bool removed = false;
+        // The dispatcher that lists it; cleared when that dispatcher goes.
+        EventDispatcher* owner = nullptr;
     };
+    std::shared_ptr<Entry> addEntry(const std::string& type, Listener listener, bool useCapture, int priority);
     void callListeners(Event& event, bool capturePhase);
     void removeDomain(core::DomainId domain);
     static void installUnloadHook();

@@ -41,7 +41,6 @@ std::string keptText(std::string_view s) {
 LogField::LogField() = default;
 
 LogField::~LogField() {
-    dropRing();
     for (auto& s : styles_)
         if (s.layout) g_object_unref(s.layout);
 }
@@ -129,10 +128,8 @@ void LogField::setBackgroundColor(uint32_t rgb) {
 }
 
 void LogField::dropRing() const {
-    if (ringPattern_) cairo_pattern_destroy(ringPattern_);
-    if (ring_) cairo_surface_destroy(ring_);
-    ringPattern_ = nullptr;
-    ring_ = nullptr;
+    ringPattern_.reset();
+    ring_.reset();
 }
 
 // ---- the ring ----
@@ -182,13 +179,14 @@ void LogField::drawLine(cairo_t* cr, const Line& line) const {
 }
 
 void LogField::redrawRing(size_t firstLine) const {
-    cairo_t* cr = cairo_create(ring_);
+    core::ContextPtr context(cairo_create(ring_.get()));
+    cairo_t* cr = context.get();
     ringHead_ = 0;
     ringFilled_ = 0;
     clearRows(cr, 0, innerHeight());
     for (size_t i = firstLine; i < lines_.size(); i++) drawLine(cr, lines_[i]);
-    cairo_destroy(cr);
-    cairo_surface_flush(ring_);
+    context.reset();
+    cairo_surface_flush(ring_.get());
     drawnLines_ = lines_.size();
 }
 
@@ -196,8 +194,8 @@ void LogField::updateRing() const {
     int H = innerHeight();
     bool fresh = !ring_;
     if (fresh) {
-        ring_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ringWidth(), H);
-        ringPattern_ = cairo_pattern_create_for_surface(ring_);
+        ring_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ringWidth(), H));
+        ringPattern_.reset(cairo_pattern_create_for_surface(ring_.get()));
     } else if (drawnLines_ == lines_.size()) {
         return;
     }
@@ -209,10 +207,10 @@ void LogField::updateRing() const {
         redrawRing(first);
         return;
     }
-    cairo_t* cr = cairo_create(ring_);
-    for (size_t i = drawnLines_; i < lines_.size(); i++) drawLine(cr, lines_[i]);
-    cairo_destroy(cr);
-    cairo_surface_flush(ring_);
+    core::ContextPtr context(cairo_create(ring_.get()));
+    for (size_t i = drawnLines_; i < lines_.size(); i++) drawLine(context.get(), lines_[i]);
+    context.reset();
+    cairo_surface_flush(ring_.get());
     drawnLines_ = lines_.size();
 }
 
@@ -235,14 +233,14 @@ void LogField::renderContent(cairo_t* cr, double alpha) const {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     bool plain = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
-    cairo_pattern_set_filter(ringPattern_, plain ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(ringPattern_.get(), plain ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     // The ring from its head down, then from its top: the oldest shown row first.
     auto piece = [&](int fromRow, double toY, int rows) {
         if (rows <= 0) return;
         cairo_matrix_t place;
         cairo_matrix_init_translate(&place, 0, fromRow - toY);
-        cairo_pattern_set_matrix(ringPattern_, &place);
-        cairo_set_source(cr, ringPattern_);
+        cairo_pattern_set_matrix(ringPattern_.get(), &place);
+        cairo_set_source(cr, ringPattern_.get());
         cairo_save(cr);
         cairo_rectangle(cr, 0, toY, W, rows);
         cairo_clip(cr);

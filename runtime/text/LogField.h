@@ -5,6 +5,7 @@
 // the log is: the view keeps a picture of what it shows as a ring of pixel rows, so a new line
 // draws only itself and a frame copies the ring in two pieces. Lines do not wrap; what passes
 // the right edge is cut off. The view is opaque: it fills its box with its background colour.
+#include "runtime/core/OwnedHandles.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/text/TextFormat.h"
 
@@ -96,8 +97,8 @@ private:
 
     // The ring: the shown area's pixel rows across the whole box, its sides included (opaque
     // ARGB32, which copies fastest onto the stage), the next line going in at row ringHead_.
-    mutable cairo_surface_t* ring_ = nullptr;
-    mutable cairo_pattern_t* ringPattern_ = nullptr;
+    mutable core::SurfacePtr ring_;
+    mutable core::PatternPtr ringPattern_;
     mutable int ringHead_ = 0;
     // Pixels of lines drawn into the ring since it was last cleared, up to its height: below
     // its height the ring has not come round yet and shows from its top.

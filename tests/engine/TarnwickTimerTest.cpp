@@ -55,10 +55,13 @@ TEST_F(TarnwickTimerTest, ResetKeepsTheTimerAndItsPeriod) {
 
 TEST_F(TarnwickTimerTest, ListenerMayDropTheClock) {
     auto clock = std::make_unique<TarnwickTimer>(1000, true, 0);
+    int completions = 0;
     clock->addEventListener(Event::TIMER, [&](Event&) { clock.reset(); });
+    clock->addEventListener(Event::TIMER_COMPLETE, [&](Event&) { completions++; });
     clock->start();
     Loop::instance().advance(2000);
     EXPECT_FALSE(clock);
+    EXPECT_EQ(completions, 0) << "a countdown dropped by its tick listener checks for no completion";
 }
 
 } // namespace

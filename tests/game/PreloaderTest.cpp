@@ -345,6 +345,26 @@ TEST_F(StartupFixture, MissingDesignSizeIsNotFitted) {
     EXPECT_DOUBLE_EQ(preloader_->scaleX(), 1);
 }
 
+TEST_F(StartupFixture, ALoadingScreenThatIsGoneLeavesNothingOnTheStageOrInTheRegistry) {
+    using runtime::events::Event;
+    start(document(apiBased()));
+    ASSERT_TRUE(stage().hasEventListener(Event::RESIZE));
+    ASSERT_TRUE(stage().hasEventListener(Event::FULLSCREEN));
+    stage().removeChild(preloader_.get());
+    preloader_.reset();
+    runtime::clock::Loop::endOfEvent();
+    EXPECT_FALSE(stage().hasEventListener(Event::RESIZE));
+    EXPECT_FALSE(stage().hasEventListener(Event::FULLSCREEN));
+    // Either would reach the freed loading screen.
+    GameState::set("allowResize", true);
+    stage().resize(2048, 1400);
+    EXPECT_FALSE(runtime::core::Log::contains("stage width:2048"));
+    const std::string ready = text("gameReady");
+    ActionManager::doAction("continue");
+    EXPECT_EQ(text("gameReady"), ready) << "\"continue\" no longer reaches the loading screen";
+    EXPECT_FALSE(runtime::core::Log::contains("Preloader.startup: the class Main is missing"));
+}
+
 TEST_F(StartupFixture, ExternalAssetsHoldTheLoadingScreen) {
     engine::core::DataXML::setSource(document(apiBased()));
     preloader_ = std::make_shared<Preloader>();

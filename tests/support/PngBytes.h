@@ -9,7 +9,7 @@
 
 namespace runtime::testing {
 
-inline std::string pngBytes(const bitmap::BitmapData& picture) {
+inline std::string pngBytes(bitmap::BitmapData& picture) {
     std::string out;
     cairo_surface_write_to_png_stream(
         picture.surface(),
@@ -22,6 +22,9 @@ inline std::string pngBytes(const bitmap::BitmapData& picture) {
 }
 
 // A PNG of w x h pixels in one colour (unpremultiplied 0xAARRGGBB).
-inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF336699) { return pngBytes(bitmap::BitmapData(w, h, true, argb)); }
+inline std::string pngBytes(int w, int h, uint32_t argb = 0xFF336699) {
+    bitmap::BitmapData picture(w, h, true, argb);
+    return pngBytes(picture);
+}
 
 } // namespace runtime::testing

@@ -187,4 +187,18 @@ TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirH
     EXPECT_EQ(refusal(claims, 1 << 20), "a picture of 0x4294967295 pixels");
 }
 
+TEST_F(BitmapDataTest, AChangeListenerRemovedByAnEarlierOneIsNotCalled) {
+    BitmapData picture(4, 4);
+    int second = 0;
+    picture.addChangeListener([&] {
+        seen.push_back("first");
+        picture.removeChangeListener(second);
+    });
+    second = picture.addChangeListener([this] { seen.push_back("second"); });
+    picture.addChangeListener([this] { seen.push_back("third"); });
+    picture.markChanged();
+    picture.markChanged();
+    EXPECT_THAT(seen, ::testing::ElementsAre("first", "third", "first", "third"));
+}
+
 } // namespace

@@ -28,7 +28,7 @@ std::unique_ptr<PixmanImage> image(int w, int h, std::initializer_list<uint32_t>
     return img;
 }
 
-uint32_t at(const PixmanImage& img, int x, int y) {
+uint32_t at(PixmanImage& img, int x, int y) {
     img.beginAccess();
     return img.pixels()[y * img.stride() + x];
 }

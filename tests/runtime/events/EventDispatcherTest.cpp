@@ -294,4 +294,51 @@ TEST_F(EventDispatcherTest, FrameEventStopsForARemovedListenerAndADestroyedDispa
     EXPECT_EQ(frames, 101);
 }
 
+TEST_F(EventDispatcherTest, ScopedListenerEndsWithItsRegistrationEvenDuringADispatch) {
+    events::EventDispatcher d;
+    core::Registration later;
+    core::Registration first = d.listen("x", [&](Event&) {
+        seen.push_back("first");
+        later.end();
+    });
+    later = d.listen("x", [this](Event&) { seen.push_back("later"); });
+    int frames = 0;
+    core::Registration frame = d.listen(Event::ENTER_FRAME, [&](Event&) { frames++; });
+    Event e("x");
+    d.dispatchEvent(e);
+    loop().runFrame();
+    EXPECT_THAT(seen, ElementsAre("first"));
+    EXPECT_EQ(frames, 1);
+    first.end();
+    frame.end();
+    EXPECT_FALSE(d.hasEventListener("x"));
+    EXPECT_FALSE(d.hasEventListener(Event::ENTER_FRAME));
+    loop().runFrame();
+    EXPECT_EQ(frames, 1) << "the frame broadcast no longer reaches it";
+}
+
+// Listens to its own events from its constructor, before any shared pointer owns it.
+class SelfListener : public display::Sprite {
+public:
+    explicit SelfListener(std::vector<std::string>& seen)
+        : own_(listen("x", [&seen](Event&) { seen.push_back("own"); })) {}
+    core::Registration own_;
+};
+
+TEST_F(EventDispatcherTest, ScopedListenerWorksFromAConstructorAndOutlivesItsDispatcherHarmlessly) {
+    auto self = std::make_shared<SelfListener>(seen);
+    Event e("x");
+    self->dispatchEvent(e);
+    self->own_.end();
+    self->dispatchEvent(e);
+    EXPECT_THAT(seen, ElementsAre("own"));
+
+    auto gone = std::make_unique<events::EventDispatcher>();
+    core::Registration outlives = gone->listen("x", [](Event&) {});
+    gone.reset();
+    EXPECT_TRUE(outlives.active());
+    outlives.end(); // finds no dispatcher to remove itself from
+    EXPECT_FALSE(outlives.active());
+}
+
 } // namespace
