@@ -1,7 +1,10 @@
 // The host application: shows the splash, loads the game module from the file beside it and
 // shows the game in a window, or runs it headless from a script (--headless --script FILE).
+// --config FILE gives the game a configuration document in place of the one it carries; a file
+// that cannot be read or parsed stops the host before anything starts.
 // SIGTERM and SIGINT, like the window's close button, end it through the game's quit sequence,
 // run from the main loop.
+#include "host/gamewrapper/GameConfigurationFile.h"
 #include "host/gamewrapper/HostLog.h"
 #include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/StoreBuild.h"
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <string>
@@ -36,7 +40,8 @@ constexpr int STAGE_WIDTH = 1024, STAGE_HEIGHT = 600;
 
 struct Options {
     bool headless = false, help = false;
-    std::string script, dataDir;
+    std::string script, dataDir, configFile;
+    std::optional<std::string> configuration;
     bool seeded = false;
     uint64_t seed = 0;
 };
@@ -47,11 +52,13 @@ std::string programName(const char* argv0) {
 }
 
 std::string usageText(const std::string& program) {
-    return "usage: " + program + " [--headless --script FILE] [--seed N] [--data-dir DIR] [--help]\n"
+    return "usage: " + program + " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--help]\n"
            "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
            "  --headless       run without a window, on a manual clock, as fast as possible\n"
            "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
            "                   described at the top of runtime/headless/ScriptRunner.h\n"
+           "  --config FILE    play with the configuration document FILE (root element difGame) in\n"
+           "                   place of the one built into the game\n"
            "  --seed N         start the random numbers from the whole number N\n"
            "  --data-dir DIR   keep saved progress in DIR instead of the user's data directory\n"
            "  --help           print this text and exit\n";
@@ -75,6 +82,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--config") { if (!value(o.configFile)) return false; }
         else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -116,12 +124,12 @@ int runHeadless(const Options& o, const std::string& program) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     std::string error;
-    int rc = host::ui::HeadlessRun::run(script, error);
+    int rc = host::ui::HeadlessRun::run(script, error, "", o.configuration);
     if (rc) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
     return rc;
 }
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const Options& o) {
     // The web page's process draws the same without GPU compositing, in far less memory.
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
@@ -135,6 +143,7 @@ int runWindow(int argc, char** argv) {
     shell.makeWebView = [&window] { return std::make_unique<host::ui::GtkWebView>(window); };
     // Takes effect once control is back in the main loop.
     shell.exit = [] { gtk_main_quit(); };
+    shell.gameConfiguration = o.configuration;
     Main::main(shell);
     window.setQuitHandler([] { onWindowSignal(nullptr); });
     guint term = g_unix_signal_add(SIGTERM, &onWindowSignal, nullptr);
@@ -160,6 +169,14 @@ int main(int argc, char** argv) {
         std::fputs(usageText(program).c_str(), stdout);
         return 0;
     }
+    if (!o.configFile.empty()) {
+        std::string text;
+        if (!host::gamewrapper::GameConfigurationFile::read(o.configFile, text, error)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+            return 2;
+        }
+        o.configuration = std::move(text);
+    }
     if (!o.dataDir.empty()) setenv("MW_DATA_DIR", o.dataDir.c_str(), 1);
     if (o.seeded) runtime::core::Random::seed(o.seed);
     runtime::core::Log::setEcho(std::getenv("MW_LOG") != nullptr);
@@ -169,5 +186,5 @@ int main(int argc, char** argv) {
     stage.setOwnerURL("file://" + exePath());
     // The display root is aligned to its top-left corner from the start, before the entry runs.
     stage.setAlign("TL");
-    return o.headless ? runHeadless(o, program) : runWindow(argc, argv);
+    return o.headless ? runHeadless(o, program) : runWindow(argc, argv, o);
 }

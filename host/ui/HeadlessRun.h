@@ -7,6 +7,7 @@
 // checks), after the same quit sequence as on screen. At the end the game is shut down.
 #include <csignal>
 #include <istream>
+#include <optional>
 #include <string>
 
 namespace host::ui {
@@ -14,8 +15,10 @@ namespace host::ui {
 class HeadlessRun {
 public:
     // 0 when the script ran to its end (or to a quit); otherwise what failed is in `error`.
-    // `gameFile` replaces the game module beside the program.
-    static int run(std::istream& script, std::string& error, const std::string& gameFile = "");
+    // `gameFile` replaces the game module beside the program; `configuration` the game's own
+    // configuration document.
+    static int run(std::istream& script, std::string& error, const std::string& gameFile = "",
+                   std::optional<std::string> configuration = std::nullopt);
     // For a signal handler: asks the run to end (async-signal-safe).
     static void requestStop() { stopSignal_ = 1; }
 

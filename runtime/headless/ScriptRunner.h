@@ -9,6 +9,8 @@
 //   state FILE.json    every game-state variable by name
 //   log FILE           the debug log so far
 //   quit               stop here
+// The host runs it as `host --headless --script FILE`; its --config FILE gives the game another
+// configuration document (the emulated pointer switched on, for a keys-only script).
 // Blank lines and lines starting with # are skipped. An unknown line stops the run. A stop
 // requested from outside (the game asking to quit, a signal) ends the run after the line that
 // is running, like "quit".

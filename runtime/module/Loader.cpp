@@ -85,6 +85,7 @@ void Loader::start(const Opener& open) {
     options.onError = [this, self](const std::string& message, const std::string& where) {
         if (!self.expired() && onError_) onError_(message, where);
     };
+    options.configuration = configuration_;
     std::string error;
     module_ = open(error, options);
     if (!module_) {

@@ -10,6 +10,7 @@
 #include "runtime/module/ModuleVerifier.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     struct Options {
         // Uncaught errors of the module's code, its start included (set before any of it runs).
         Domain::ErrorHandler onError;
+        // A configuration document the module uses instead of its own, handed to it before its
+        // root class is made; a module that takes none, or refuses this one, is not loaded.
+        std::optional<std::string> configuration;
     };
 
     // Loads from a file; `error` says what failed. The module's address is its file:// URL.
