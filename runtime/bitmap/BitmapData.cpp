@@ -183,18 +183,34 @@ void BitmapData::dispose() {
     markChanged();
 }
 
-void BitmapData::markChanged() {
-    if (listeners_.empty()) return;
-    auto copy = listeners_;
-    for (auto& [id, fn] : copy) fn();
+void BitmapData::markChanged() { markChanged(rect()); }
+
+void BitmapData::markChanged(const geom::Rect& area) {
+    // By position and without a copy of the list: a picture that changes every frame tells
+    // its bitmaps without allocating. The function is copied before its call (a listener that
+    // only holds a pointer fits the function's own storage), since a listener added by a call
+    // may move the list.
+    const size_t count = listeners_.size();
+    ++telling_;
+    for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
+        if (!listeners_[i].second) continue;
+        const auto fn = listeners_[i].second;
+        fn(area);
+    }
+    if (--telling_ == 0) std::erase_if(listeners_, [](const auto& p) { return !p.second; });
 }
 
-int BitmapData::addChangeListener(std::function<void()> fn) {
+int BitmapData::addChangeListener(std::function<void(const geom::Rect& area)> fn) {
     listeners_.emplace_back(nextListener_, std::move(fn));
     return nextListener_++;
 }
 
 void BitmapData::removeChangeListener(int id) {
+    if (telling_) {
+        for (auto& p : listeners_)
+            if (p.first == id) p.second = nullptr;
+        return;
+    }
     std::erase_if(listeners_, [&](auto& p) { return p.first == id; });
 }
 

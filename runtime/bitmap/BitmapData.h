@@ -52,17 +52,22 @@ public:
     // Frees the pixels; the picture is 0 by 0 afterwards.
     void dispose();
 
-    // Bitmaps showing this picture repaint when it changes.
+    // Bitmaps showing this picture repaint when it changes: all of it, or only `area` (in the
+    // picture's pixels) when only that part changed.
     void markChanged();
-    int addChangeListener(std::function<void()> fn);
+    void markChanged(const geom::Rect& area);
+    // `fn` hears the changed area; a listener added while the change is told hears the next.
+    int addChangeListener(std::function<void(const geom::Rect& area)> fn);
     void removeChangeListener(int id);
 
 private:
     int width_, height_;
     bool transparent_;
     cairo_surface_t* surface_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    std::vector<std::pair<int, std::function<void(const geom::Rect&)>>> listeners_;
     int nextListener_ = 1;
+    // Changes being told at the moment; listeners removed meanwhile are only emptied.
+    int telling_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

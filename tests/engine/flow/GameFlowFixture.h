@@ -17,6 +17,7 @@
 #include "engine/StatsManager.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/MouseEmulator.h"
+#include "engine/effects/SceneTextEffect.h"
 #include "engine/core/assets/AssetsFixture.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/display/Bitmap.h"
@@ -80,6 +81,7 @@ protected:
     }
     static void resetPlay() {
         runtime::tween::Tween::reset();
+        effects::SceneTextEffect::resetCache();
         GameInterface::reset();
         DifferenceGame::reset();
         ActionManagerPellory::reset();
