@@ -10,8 +10,8 @@ class TestHooks {
 public:
     static const RtModuleTestHooks* table();
     // Every game-state variable by name, keeping its kind: Booleans as true/false, numbers as
-    // numbers (NaN and the infinities, which JSON lacks, as their texts), texts as strings,
-    // no value as null; absent names are left out.
+    // numbers (NaN and the infinities, which JSON lacks, as {"number": "NaN"}, "Infinity" or
+    // "-Infinity"), texts as strings, no value as null; absent names are left out.
     static std::string stateJson();
 };
 

@@ -21,8 +21,11 @@ public:
 
     static void reset();
 
-private:
+    // Reads the list's text as it arrived: sets its game variables and queues its downloads
+    // (public for the fuzz target, which reads lists without fetching them).
     static void arrived(const std::string& text);
+
+private:
     static void failed(const std::string& reason);
     static void countAsDone();
 

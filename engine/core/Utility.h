@@ -11,8 +11,11 @@ namespace engine::core {
 class Utility {
 public:
     // Replaces "{name}" placeholders by the text form of the game variable of that name
-    // ("null" when it is absent or has no value), pass after pass from the start of the text,
-    // so values that hold placeholders are filled in too.
+    // ("null" when it is absent or has no value), each time at the first "{" of the text as it
+    // stands, so values that hold placeholders are filled in too. Linear in the length of the
+    // text and of the values put in. A text that would never finish keeps the form reached
+    // when it is seen to come back to where it was without writing anything, or at a bound
+    // below; either is logged.
     static std::string replaceText(std::string_view text);
     // resolveMathString of the text with its placeholders replaced.
     static double calculateValue(std::string_view text);
@@ -23,10 +26,11 @@ public:
     // empty text is one empty piece). Nothing is trimmed.
     static std::vector<std::string> split(std::string_view text, char separator);
 
-    // Bounds for texts whose replacement would never finish (a value that leads back to its own
-    // placeholder): the text reached so far is kept.
-    static constexpr int MAX_REPLACE_PASSES = 10000;
+    // Bounds of placeholder replacement: the length of the text at any point, and the length
+    // of all values put in together (values that hold placeholders can multiply without the
+    // text growing).
     static constexpr size_t MAX_REPLACED_LENGTH = size_t(1) << 20;
+    static constexpr size_t MAX_INSERTED_LENGTH = size_t(16) << 20;
 };
 
 } // namespace engine::core

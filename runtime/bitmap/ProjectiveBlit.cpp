@@ -24,9 +24,6 @@ constexpr uint64_t HALF = 0x0080008000800080ull;
 inline uint64_t spread(uint32_t p) { return (p & 0x00FF00FFull) | (uint64_t(p & 0xFF00FF00u) << 24); }
 inline uint32_t gather(uint64_t e) { return uint32_t(e & 0x00FF00FF) | uint32_t((e >> 24) & 0xFF00FF00); }
 
-// a * (256 - w) + b * w over 256, w in 0..256, rounded.
-inline uint64_t lerp(uint64_t a, uint64_t b, uint32_t w) { return ((a * (256 - w) + b * w + HALF) >> 8) & LANES8; }
-
 #if defined(__SSE2__)
 // Weights by fraction w (0..256): 256 - w in the low four lanes and w in the high four (across a
 // row), or 256 - w and w in all eight lanes (down a column).
@@ -58,6 +55,9 @@ inline uint32_t bilinear(const uint32_t* row0, const uint32_t* row1, int x, __m1
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
 }
 #else
+// a * (256 - w) + b * w over 256, w in 0..256, rounded.
+inline uint64_t lerp(uint64_t a, uint64_t b, uint32_t w) { return ((a * (256 - w) + b * w + HALF) >> 8) & LANES8; }
+
 inline uint32_t bilinear(const uint32_t* row0, const uint32_t* row1, int x, uint32_t wx, uint32_t wy) {
     uint64_t top = lerp(spread(row0[x]), spread(row0[x + 1]), wx);
     uint64_t bottom = lerp(spread(row1[x]), spread(row1[x + 1]), wx);

@@ -5,10 +5,10 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/MouseEvent.h"
+#include "runtime/headless/ScriptLine.h"
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace runtime::headless {
 namespace {
@@ -21,24 +21,7 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
     }
     return true;
 }
-bool readPoint(std::istringstream& in, double& x, double& y) { return bool(in >> x >> y); }
 } // namespace
-
-uint32_t ScriptRunner::keyCode(const std::string& name) {
-    namespace K = events::Keyboard;
-    static const std::pair<const char*, uint32_t> named[] = {
-        {"LEFT", K::LEFT},   {"RIGHT", K::RIGHT}, {"UP", K::UP},         {"DOWN", K::DOWN},
-        {"ENTER", K::ENTER}, {"SPACE", K::SPACE}, {"ESCAPE", K::ESCAPE}, {"TAB", K::TAB},
-        {"BACKSPACE", K::BACKSPACE}};
-    for (auto& [n, code] : named)
-        if (name == n) return code;
-    if (name.size() == 1) {
-        char c = name[0];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return uint32_t(c);
-    }
-    return 0;
-}
 
 int ScriptRunner::run(std::istream& script, std::string& error) {
     std::string line;
@@ -70,89 +53,82 @@ std::shared_ptr<module::LoadedModule> ScriptRunner::hookedModule(std::string& er
     return m;
 }
 
-bool ScriptRunner::runLine(const std::string& line, std::string& error, bool& quit) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return true;
-    std::istringstream in(line.substr(start));
-    std::string cmd;
-    in >> cmd;
+bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& quit) {
+    std::optional<ScriptLine> parsed = ScriptLine::parse(text, error);
+    if (!parsed) return false;
+    const ScriptLine& line = *parsed;
     auto& loop = clock::Loop::instance();
     auto& stage = loop.stage();
-    auto rest = [&] {
-        std::string r;
-        std::getline(in, r);
-        size_t s = r.find_first_not_of(' ');
-        return s == std::string::npos ? std::string() : r.substr(s);
-    };
     // Input arrives as one event each, isolated like every other event.
     auto input = [&](auto&& fn) {
         core::guarded("input", fn);
         clock::Loop::endOfEvent();
     };
-    double x = 0, y = 0;
-    if (cmd == "wait") {
-        double ms;
-        if (!(in >> ms) || ms < 0) return error = "wait needs a number of milliseconds", false;
+    const double x = line.x, y = line.y;
+    switch (line.command) {
+    case ScriptLine::Command::Nothing: break;
+    case ScriptLine::Command::Wait:
         // In steps, so that a stop asked for meanwhile ends even a long wait.
-        for (double left = ms; left > 0 && !stopRequested(); left -= WAIT_STEP_MS) loop.advance(std::min(left, WAIT_STEP_MS));
-    } else if (cmd == "click") {
-        if (!readPoint(in, x, y)) return error = "click needs X Y", false;
+        for (double left = line.milliseconds; left > 0 && !stopRequested(); left -= WAIT_STEP_MS)
+            loop.advance(std::min(left, WAIT_STEP_MS));
+        break;
+    case ScriptLine::Command::Click:
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseDown(x, y); });
         input([&] { stage.mouseUp(x, y); });
-    } else if (cmd == "press") {
-        if (!readPoint(in, x, y)) return error = "press needs X Y", false;
+        break;
+    case ScriptLine::Command::Press:
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseDown(x, y); });
-    } else if (cmd == "release") {
-        if (!readPoint(in, x, y)) return error = "release needs X Y", false;
+        break;
+    case ScriptLine::Command::Release:
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseUp(x, y); });
-    } else if (cmd == "key") {
-        std::string name;
-        in >> name;
-        uint32_t code = keyCode(name);
-        if (!code) return error = "unknown key " + name, false;
+        break;
+    case ScriptLine::Command::Key: {
+        const uint32_t code = line.key;
         uint32_t ch = code == events::Keyboard::ENTER ? '\r' : (code >= 'A' && code <= 'Z') ? code + 32 : code;
         input([&] { stage.keyDown(code, ch); });
         input([&] { stage.keyUp(code, ch); });
-    } else if (cmd == "action") {
-        std::string text = rest();
+        break;
+    }
+    case ScriptLine::Command::Action: {
         auto m = hookedModule(error);
         if (!m) return false;
         auto* hooks = m->table().testHooks;
         if (!hooks->runAction) return error = "the module takes no actions", false;
-        // The module's code runs in the module's domain, as every call of the host into it does.
+        // The module's code runs in the module's domain, as every call of the host into it does:
+        // what the action starts (timers, tweens, listeners) ends when the module is unloaded.
         module::Domain::Scope scope(m->domain());
-        hooks->runAction(text.c_str());
-    } else if (cmd == "shot") {
-        std::string file = rest();
-        if (file.empty()) return error = "shot needs a file name", false;
-        if (!stage.writePng(file)) return error = "cannot write screenshot " + file, false;
-    } else if (cmd == "state") {
-        std::string file = rest();
+        hooks->runAction(line.text.c_str());
+        break;
+    }
+    case ScriptLine::Command::Shot:
+        if (!stage.writePng(line.text)) return error = "cannot write screenshot " + line.text, false;
+        break;
+    case ScriptLine::Command::State: {
         auto m = hookedModule(error);
         if (!m) return false;
         auto* hooks = m->table().testHooks;
         if (!hooks->dumpState) return error = "the module has no game state to dump", false;
-        std::string text = "{}";
+        std::string json = "{}";
         {
             module::Domain::Scope scope(m->domain());
-            char* json = hooks->dumpState();
-            if (json) {
-                text = json;
-                hooks->freeText(json);
+            if (char* dumped = hooks->dumpState()) {
+                json = dumped;
+                hooks->freeText(dumped);
             }
         }
-        if (!writeText(file, text + "\n", error)) return false;
-    } else if (cmd == "log") {
-        std::string file = rest(), text;
-        for (auto& l : core::Log::lines()) text += l + "\n";
-        if (!writeText(file, text, error)) return false;
-    } else if (cmd == "quit") {
-        quit = true;
-    } else {
-        return error = "unknown command: " + line, false;
+        if (!writeText(line.text, json + "\n", error)) return false;
+        break;
+    }
+    case ScriptLine::Command::Log: {
+        std::string log;
+        for (auto& l : core::Log::lines()) log += l + "\n";
+        if (!writeText(line.text, log, error)) return false;
+        break;
+    }
+    case ScriptLine::Command::Quit: quit = true; break;
     }
     return true;
 }

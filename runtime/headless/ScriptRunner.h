@@ -9,11 +9,24 @@
 //   state FILE.json    every game-state variable by name
 //   log FILE           the debug log so far
 //   quit               stop here
+// Any run of blanks (spaces, tabs) separates a command from what follows it; an action text
+// and a file name are the rest of the line after those blanks. Numbers are finite decimals.
 // The host runs it as `host --headless --script FILE`; its --config FILE gives the game another
 // configuration document (the emulated pointer switched on, for a keys-only script).
 // Blank lines and lines starting with # are skipped. An unknown line stops the run. A stop
 // requested from outside (the game asking to quit, a signal) ends the run after the line that
 // is running, like "quit".
+//
+// `action` and `state` run inside the module's code domain, so what an action starts ends
+// with the module, however soon the script ends after it.
+//
+// The state file is one JSON object, a member for each game-state variable that exists, whose
+// value keeps the variable's kind:
+//   "text"                     a text (also a text such as "NaN" or "12")
+//   12.5                       a finite number
+//   {"number": "NaN"}          a number that JSON cannot write: "NaN", "Infinity" or "-Infinity"
+//   true / false               a Boolean
+//   null                       a variable without a value
 #include "runtime/module/ModuleLoader.h"
 
 #include <functional>
@@ -35,8 +48,6 @@ public:
     explicit ScriptRunner(Target target) : target_(std::move(target)) {}
     // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
     int run(std::istream& script, std::string& error);
-    // Key code of a script key name, 0 when unknown.
-    static uint32_t keyCode(const std::string& name);
 
     // A wait moves the clock in steps of this, checking for a stop between them.
     static constexpr double WAIT_STEP_MS = 1000;

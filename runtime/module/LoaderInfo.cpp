@@ -31,5 +31,6 @@ std::shared_ptr<LoaderInfo> LoaderInfo::forDomain(DomainId domain) {
 
 void LoaderInfo::set(DomainId domain, std::shared_ptr<LoaderInfo> info) { infos()[domain] = std::move(info); }
 void LoaderInfo::remove(DomainId domain) { infos().erase(domain); }
+void LoaderInfo::reset() { infos().clear(); }
 
 } // namespace runtime::module

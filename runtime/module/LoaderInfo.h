@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<LoaderInfo> forDomain(DomainId domain);
     static void set(DomainId domain, std::shared_ptr<LoaderInfo> info);
     static void remove(DomainId domain);
+    // Tests: no records (the host's is made again when asked for).
+    static void reset();
 
 private:
     DomainId domain_;

@@ -1,6 +1,8 @@
 #pragma once
-// Base of the engine tests: every test starts and ends with the module-wide stores empty.
+// Base of the engine tests: every test starts and ends with the module and the runtime as a
+// freshly loaded module has them (engine::resetForTests).
 #include "engine/GameState.h"
+#include "engine/ResetForTests.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
 #include "runtime/core/Log.h"
@@ -15,15 +17,8 @@ namespace engine::test {
 
 class CleanEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override { resetAll(); }
-
-    static void resetAll() {
-        core::ActionManager::reset();
-        GameState::reset();
-        core::DataXML::reset();
-        runtime::core::Log::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
 
     // The text of a file in tests/engine/fixtures.
     static std::string fixture(const std::string& name) {

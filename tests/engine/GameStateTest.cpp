@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 namespace {
@@ -16,8 +15,6 @@ using core::ActionError;
 using core::ActionManager;
 using runtime::core::Log;
 using Kind = GameValue::Kind;
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value by kind and text form; NaN numbers by their text "NaN".
 struct Expected {

@@ -1,5 +1,7 @@
 #include "engine/GameValue.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,22 @@ std::string show(const GameValue& v) {
     case GameValue::Kind::Text: return (v.isFromConfig() ? "config text \"" : "text \"") + v.toText() + "\"";
     }
     return "?";
+}
+
+// The value as part of a test name: its kind and its text form.
+std::string nameOf(const GameValue& v) {
+    switch (v.kind()) {
+    case GameValue::Kind::Absent: return "Absent";
+    case GameValue::Kind::NoValue: return "NoValue";
+    case GameValue::Kind::Boolean: return v.toBoolean() ? "True" : "False";
+    case GameValue::Kind::Number: return "Number_" + testnames::readableName(v.toText());
+    case GameValue::Kind::Text: return (v.isFromConfig() ? "ConfigText_" : "Text_") + testnames::readableName(v.toText());
+    }
+    return "Unknown";
+}
+template <class Case>
+std::string namePair(const ::testing::TestParamInfo<Case>& info) {
+    return nameOf(info.param.a) + "_And_" + nameOf(info.param.b);
 }
 
 TEST(GameValue, constructorsGiveTheirKinds) {
@@ -47,6 +65,7 @@ struct ConversionCase {
     bool boolean;
     int32_t int32;
 };
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << show(c.value); }
 
 class GameValueConversion : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -72,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{GameValue(0.4), "0.4", 0.4, true, 0},
                       ConversionCase{GameValue(0.0), "0", 0, false, 0},
                       ConversionCase{GameValue(NaN), "NaN", NaN, false, 0},
-                      ConversionCase{GameValue(-1.0), "-1", -1, true, -1}));
+                      ConversionCase{GameValue(-1.0), "-1", -1, true, -1}),
+    [](const auto& info) { return nameOf(info.param.value); });
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GameValueConversion,
@@ -85,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{GameValue("abc"), "abc", NaN, true, 0},
                       ConversionCase{GameValue::fromConfig(""), "", 0, true, 0},
                       ConversionCase{GameValue::fromConfig("false"), "false", NaN, true, 0},
-                      ConversionCase{GameValue::fromConfig("7"), "7", 7, true, 7}));
+                      ConversionCase{GameValue::fromConfig("7"), "7", 7, true, 7}),
+    [](const auto& info) { return nameOf(info.param.value); });
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerWrapping, GameValueConversion,
@@ -96,13 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{GameValue(4294967296.0), "4294967296", 4294967296.0, true, 0},
                       ConversionCase{GameValue(4294967297.5), "4294967297.5", 4294967297.5, true, 1},
                       ConversionCase{GameValue(-2147483649.0), "-2147483649", -2147483649.0, true, INT32_MAX},
-                      ConversionCase{GameValue(1e20), "100000000000000000000", 1e20, true, 1661992960}));
+                      ConversionCase{GameValue(1e20), "100000000000000000000", 1e20, true, 1661992960}),
+    [](const auto& info) { return nameOf(info.param.value); });
 
 struct EqualityCase {
     GameValue a;
     GameValue b;
     bool equal;
 };
+void PrintTo(const EqualityCase& c, std::ostream* os) { *os << show(c.a) << " and " << show(c.b); }
 
 class GameValueEquality : public ::testing::TestWithParam<EqualityCase> {};
 
@@ -122,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EqualityCase{GameValue::none(), GameValue(0), false},
                       EqualityCase{GameValue::absent(), GameValue(false), false},
                       EqualityCase{GameValue::none(), GameValue(false), false},
-                      EqualityCase{GameValue::absent(), GameValue("null"), false}));
+                      EqualityCase{GameValue::absent(), GameValue("null"), false}),
+    namePair<EqualityCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Booleans, GameValueEquality,
@@ -138,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EqualityCase{GameValue(false), GameValue(""), true},
                       EqualityCase{GameValue(false), GameValue("false"), false},
                       EqualityCase{GameValue(true), GameValue::fromConfig("true"), false},
-                      EqualityCase{GameValue(true), GameValue::fromConfig("1"), true}));
+                      EqualityCase{GameValue(true), GameValue::fromConfig("1"), true}),
+    namePair<EqualityCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     NumbersAndTexts, GameValueEquality,
@@ -154,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EqualityCase{GameValue("a"), GameValue("A"), false},
                       EqualityCase{GameValue("1"), GameValue("1.0"), false},
                       EqualityCase{GameValue("true"), GameValue::fromConfig("true"), true},
-                      EqualityCase{GameValue(5), GameValue::fromConfig("5"), true}));
+                      EqualityCase{GameValue(5), GameValue::fromConfig("5"), true}),
+    namePair<EqualityCase>);
 
 TEST(GameValue, isTextIsExact) {
     EXPECT_TRUE(GameValue("true").isText("true"));
@@ -174,6 +200,7 @@ struct OrderCase {
     bool lessOrEqual;
     bool greaterOrEqual;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << show(c.a) << " and " << show(c.b); }
 
 class GameValueOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -199,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{GameValue::absent(), GameValue(0), false, false, false, false},
                       OrderCase{GameValue(NaN), GameValue(1), false, false, false, false},
                       OrderCase{GameValue("abc"), GameValue(1), false, false, false, false},
-                      OrderCase{GameValue(-INF), GameValue("-1e308"), true, false, true, false}));
+                      OrderCase{GameValue(-INF), GameValue("-1e308"), true, false, true, false}),
+    namePair<OrderCase>);
 
 } // namespace
 } // namespace engine

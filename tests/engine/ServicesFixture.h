@@ -45,7 +45,6 @@ class ServicesFixture : public CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        runtime::clock::Loop::reset();
         runtime::storage::RecordFolder::useForTests(records_.path());
         opener_ = std::make_shared<runtime::net::RecordingUrlOpener>();
         runtime::net::UrlOpener::setCurrent(opener_);
@@ -55,13 +54,6 @@ protected:
     }
     void TearDown() override {
         root_.reset();
-        runtime::net::AnalyticsClient::reset();
-        runtime::net::WebClient::reset();
-        runtime::net::UrlOpener::reset();
-        runtime::storage::RecordFolder::reset();
-        ExternalAPIManager::reset();
-        StatsManager::reset();
-        runtime::clock::Loop::reset();
         CleanEngineTest::TearDown();
     }
     static std::vector<nlohmann::json> queuedStats() { return runtime::net::AnalyticsClient::instance().queued(); }

@@ -7,6 +7,7 @@
 #include "engine/core/DataXML.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "game/Main.h"
+#include "TestNames.h"
 
 namespace game::test {
 
@@ -139,6 +140,7 @@ struct SkipCase {
     std::string gameVars;
     bool startsAtCompletion;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class SkipModeTest : public StartupFixture, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -233,7 +235,7 @@ TEST_F(StartupFixture, AFailingStartUpActionIsLoggedAndStartUpGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         preloader_.reset();
-        resetAll();
+        engine::resetForTests();
         stage().setOwnerURL("file:///usr/bin/host"); // host "": every domain list above matches
         Preloader* p = nullptr;
         ASSERT_NO_THROW(p = &start(document(apiBased(), c.extra)));
@@ -280,6 +282,7 @@ struct HostCase {
     const char* url;
     const char* host; // null: left unset
 };
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.url; }
 
 class HostDetectionTest : public StartupFixture, public ::testing::WithParamInterface<HostCase> {};
 
@@ -297,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, HostDetectionTest,
                                            HostCase{"http://10.0.0.5/x", "0.5"},
                                            HostCase{"http://localhost:81/x", "localhost"},
                                            HostCase{"file:///usr/bin/host", ""},
-                                           HostCase{"nohost", nullptr}));
+                                           HostCase{"nohost", nullptr}),
+    [](const auto& info) { return testnames::readableName(info.param.url); });
 
 TEST_F(StartupFixture, TheTabletAdapterLeavesThePlacementToTheHost) {
     Preloader& p = start(document(apiBased()));

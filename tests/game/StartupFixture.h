@@ -5,6 +5,7 @@
 #include "engine/DifferenceSceneUserInput.h"
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
+#include "engine/ResetForTests.h"
 #include "engine/StatsManager.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/AssetLibrary.h"
@@ -24,27 +25,10 @@ namespace game::test {
 
 class StartupFixture : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { engine::resetForTests(); }
     void TearDown() override {
         preloader_.reset();
-        resetAll();
-    }
-
-    static void resetAll() {
-        runtime::clock::Loop::reset();
-        engine::core::ActionManager::reset();
-        engine::GameState::reset();
-        engine::core::DataXML::reset();
-        runtime::core::Log::reset();
-        Preloader::reset();
-        engine::ExternalAPIManager::reset();
-        engine::StatsManager::reset();
-        engine::DifferenceGame::reset();
-        engine::GameInterface::reset();
-        engine::ActionManagerPellory::reset();
-        engine::DifferenceSceneUserInput::reset();
-        engine::core::AssetLibrary::reset();
-        gameapi::PLGameAPI::reset();
+        engine::resetForTests();
     }
 
     // A configuration with this game's start-up elements; `config` and `extra` are put in.

@@ -2,6 +2,7 @@
 // and after the game is ready, the commands and their arguments, stat types, listener records
 // and disposal, the error texts, and the C entry points the host calls.
 #include "gameapi/PLGameAPI.h"
+#include "engine/ResetForTests.h"
 #include "gameapi/PLGameAPIEntryPoints.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
@@ -28,12 +29,8 @@ namespace {
 
 class PLGameAPITest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runtime::clock::Loop::reset();
-        runtime::core::Log::reset();
-        PLGameAPI::reset();
-    }
-    void TearDown() override { PLGameAPI::reset(); }
+    void SetUp() override { engine::resetForTests(); }
+    void TearDown() override { engine::resetForTests(); }
 
     runtime::display::Stage* stage() { return &runtime::clock::Loop::instance().stage(); }
 

@@ -189,6 +189,40 @@ TEST_F(HeadlessRunnerTest, AnActionErrorEndsThatActionOnlyAndTheRunGoesOn) {
     EXPECT_NE(err.find("host error: --->stack:"), std::string::npos) << err;
 }
 
+TEST_F(HeadlessRunnerTest, WhatAnActionStartsEndsWithTheModuleWhenTheScriptEndsAtOnce) {
+    // "continue" starts the main object's fade-in tween and its timers; the run ends before
+    // any of them is done, at the end of the file or at "quit".
+    for (const char* script : {"wait 100\naction continue\n", "wait 100\naction continue\nquit\n",
+                               "wait 100\naction continue\nwait 10\nquit\n"}) {
+        std::string err;
+        EXPECT_EQ(run(script, err), 0) << script << err;
+    }
+}
+
+TEST_F(HeadlessRunnerTest, AnyBlankSeparatesACommandFromWhatFollows) {
+    std::string err;
+    ASSERT_EQ(run("wait\t10\naction\tsetVar,tabbed,1\naction \t setVar,spaced,2\nstate\ts.json\n", err), 0) << err;
+    auto s = nlohmann::json::parse(read("s.json"));
+    EXPECT_EQ(s["tabbed"], "1");
+    EXPECT_EQ(s["spaced"], "2");
+}
+
+TEST_F(HeadlessRunnerTest, TheStateTellsNumbersThatJsonCannotWriteFromTexts) {
+    std::string err;
+    ASSERT_EQ(run("action setVar,popupTextX,Infinity\naction setVar,popupTextY,-Infinity\n"
+                  "action setVar,customTransitionTime,abc\naction setVar,aText,NaN\n"
+                  "action setVar,aNumberText,12\nstate s.json\n",
+                  err),
+              0)
+        << err;
+    auto s = nlohmann::json::parse(read("s.json"));
+    EXPECT_EQ(s["popupTextX"], nlohmann::json({{"number", "Infinity"}}));
+    EXPECT_EQ(s["popupTextY"], nlohmann::json({{"number", "-Infinity"}}));
+    EXPECT_EQ(s["customTransitionTime"], nlohmann::json({{"number", "NaN"}}));
+    EXPECT_EQ(s["aText"], "NaN");
+    EXPECT_EQ(s["aNumberText"], "12");
+}
+
 TEST_F(HeadlessRunnerTest, MoreGamesSaysItCannotLoadWithoutANetworkAndCloses) {
     // The Close button, where the page places it.
     host::ui::SimpleButton close(std::make_shared<host::ui::InlineCommand>("Close", [] {}));

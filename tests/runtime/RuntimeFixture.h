@@ -1,6 +1,8 @@
 #pragma once
-// Fixture of the runtime's behaviour tests: a fresh loop on the manual clock (time 0, a new
-// 1024x600 stage), an empty log, and helpers to build boxes and read stage pixels.
+// Fixture of the runtime's behaviour tests: the runtime as a fresh process has it (a new loop
+// on the manual clock at time 0 with a new 1024x600 stage, an empty log), and helpers to build
+// boxes and read stage pixels.
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Log.h"
@@ -18,15 +20,9 @@ namespace runtime::testing {
 
 class RuntimeFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::Log::reset();
-        clock::Loop::reset();
-    }
+    void SetUp() override { resetForTests(); }
     // The old stage goes while the fixture (and what its listeners record into) still lives.
-    void TearDown() override {
-        clock::Loop::reset();
-        core::Deferred::drain();
-    }
+    void TearDown() override { resetForTests(); }
 
     clock::Loop& loop() { return clock::Loop::instance(); }
     display::Stage& stage() { return loop().stage(); }

@@ -1,9 +1,12 @@
 #include "engine/core/NumberText.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -18,6 +21,7 @@ struct ParseCase {
     std::string text;
     double expected;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class NumberTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -33,7 +37,8 @@ TEST_P(NumberTextParse, readsTheNumericValue) {
 INSTANTIATE_TEST_SUITE_P(
     EmptyAndWhiteSpace, NumberTextParse,
     ::testing::Values(ParseCase{"", 0}, ParseCase{"   ", 0}, ParseCase{"\t\n\r\f\v", 0}, ParseCase{" 12 ", 12},
-                      ParseCase{"\t\n3.5\r", 3.5}, ParseCase{"1 2", NaN}, ParseCase{"- 5", NaN}));
+                      ParseCase{"\t\n3.5\r", 3.5}, ParseCase{"1 2", NaN}, ParseCase{"- 5", NaN}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, NumberTextParse,
@@ -41,14 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"5.", 5}, ParseCase{".5", 0.5}, ParseCase{"-.25", -0.25}, ParseCase{"0.4", 0.4},
                       ParseCase{"1e3", 1000}, ParseCase{"1E3", 1000}, ParseCase{"1e+3", 1000},
                       ParseCase{"1e-3", 0.001}, ParseCase{"2.5e2", 250}, ParseCase{".5e1", 5},
-                      ParseCase{"123456789012345678901234567890", 1.2345678901234568e29}));
+                      ParseCase{"123456789012345678901234567890", 1.2345678901234568e29}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     NotDecimal, NumberTextParse,
     ::testing::Values(ParseCase{".", NaN}, ParseCase{"+", NaN}, ParseCase{"-", NaN}, ParseCase{"++5", NaN},
                       ParseCase{"1e", NaN}, ParseCase{"1e+", NaN}, ParseCase{"e3", NaN}, ParseCase{"1.2.3", NaN},
                       ParseCase{"12abc", NaN}, ParseCase{"abc", NaN}, ParseCase{"1,5", NaN},
-                      ParseCase{"1_000", NaN}, ParseCase{"true", NaN}));
+                      ParseCase{"1_000", NaN}, ParseCase{"true", NaN}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, NumberTextParse,
@@ -56,21 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{" 0x7c3007 ", 0x7c3007}, ParseCase{"0x", NaN}, ParseCase{"0xg", NaN},
                       ParseCase{"0x1p3", NaN}, ParseCase{"0x1.8", NaN}, ParseCase{"-0x10", NaN},
                       ParseCase{"+0x10", NaN}, ParseCase{"0X10", NaN},
-                      ParseCase{"0x" + std::string(300, 'f'), INF}));
+                      ParseCase{"0x" + std::string(300, 'f'), INF}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     InfinityAndNaN, NumberTextParse,
     ::testing::Values(ParseCase{"Infinity", INF}, ParseCase{"+Infinity", INF}, ParseCase{"-Infinity", -INF},
                       ParseCase{" Infinity ", INF}, ParseCase{"infinity", NaN}, ParseCase{"inf", NaN},
                       ParseCase{"-inf", NaN}, ParseCase{"nan", NaN}, ParseCase{"NaN", NaN},
-                      ParseCase{"Infinityx", NaN}));
+                      ParseCase{"Infinityx", NaN}),
+    testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, NumberTextParse,
     ::testing::Values(ParseCase{"1e400", INF}, ParseCase{"-1e400", -INF}, ParseCase{"1e-400", 0},
                       ParseCase{"0.000001e-400", 0}, ParseCase{"1e99999999999999999999", INF},
                       ParseCase{"0e99999999999999999999", 0}, ParseCase{"5e-324", 5e-324},
-                      ParseCase{"1.7976931348623157e308", 1.7976931348623157e308}));
+                      ParseCase{"1.7976931348623157e308", 1.7976931348623157e308}),
+    testnames::NameByText());
 
 TEST(NumberTextParseSign, negativeUnderflowKeepsItsSign) {
     EXPECT_TRUE(std::signbit(NumberText::parse("-1e-400")));
@@ -81,8 +91,16 @@ struct FormatCase {
     double value;
     std::string expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << "\"" << c.expected << "\""; }
 
 class NumberTextFormat : public ::testing::TestWithParam<FormatCase> {};
+
+// The value written by printf (which tells -0 from 0), so the name does not restate the result.
+std::string nameByValue(const ::testing::TestParamInfo<FormatCase>& info) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", info.param.value);
+    return testnames::readableName(text);
+}
 
 TEST_P(NumberTextFormat, writesTheTextForm) {
     EXPECT_EQ(NumberText::format(GetParam().value), GetParam().expected);
@@ -94,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1e21, "1000000000000000000000"}, FormatCase{-1e21, "-1000000000000000000000"},
                       FormatCase{9007199254740993.0, "9007199254740992"},
                       FormatCase{1152921504606846976.0, "1152921504606847000"},
-                      FormatCase{1.7976931348623157e308, "17976931348623157" + std::string(292, '0')}));
+                      FormatCase{1.7976931348623157e308, "17976931348623157" + std::string(292, '0')}),
+    nameByValue);
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, NumberTextFormat,
@@ -102,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.1 + 0.2, "0.30000000000000004"}, FormatCase{1.0 / 3, "0.3333333333333333"},
                       FormatCase{1e-6, "0.000001"}, FormatCase{1.5e-6, "0.0000015"}, FormatCase{1e-7, "1e-7"},
                       FormatCase{-1.5e-10, "-1.5e-10"}, FormatCase{5e-324, "5e-324"},
-                      FormatCase{4503599627370495.5, "4503599627370495.5"}));
+                      FormatCase{4503599627370495.5, "4503599627370495.5"}),
+    nameByValue);
 
 INSTANTIATE_TEST_SUITE_P(Special, NumberTextFormat,
                          ::testing::Values(FormatCase{NaN, "NaN"}, FormatCase{INF, "Infinity"},
-                                           FormatCase{-INF, "-Infinity"}));
+                                           FormatCase{-INF, "-Infinity"}),
+    nameByValue);
 
 TEST(NumberTextRoundTrip, everyFiniteNumberReadsBackFromItsTextForm) {
     // Raw bit patterns reach the huge and tiny ends, the scaled draws the ordinary fractions.

@@ -37,14 +37,12 @@ class ExternalTabletAPITest : public AssetsFixture {
 protected:
     void SetUp() override {
         AssetsFixture::SetUp();
-        PLGameAPI::reset();
         core::DataXML::setSource("<difGame><config><gameName name=\"marshwell\"/></config></difGame>");
         root = std::make_shared<runtime::display::Sprite>();
         Loop::instance().stage().addChild(root);
     }
     void TearDown() override {
         adapter.reset();
-        PLGameAPI::reset();
         AssetsFixture::TearDown();
     }
 

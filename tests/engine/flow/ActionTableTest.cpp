@@ -81,8 +81,8 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
             EXPECT_EQ(number("timeAllowed"), allowed);
         };
     };
-    auto flipped = [this](const char* key) {
-        return [this, key](Road, size_t) { EXPECT_EQ(text(key), "false"); };
+    auto flipped = [](const char* key) {
+        return [key](Road, size_t) { EXPECT_EQ(text(key), "false"); };
     };
     auto fullScreen = [this](Road, size_t) {
         EXPECT_EQ(text("fullScreenMode"), "true");
@@ -125,9 +125,9 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
              EXPECT_EQ(widget->textField()->text(), "new");
          }},
         {"setVar,word,{gameName}", nullptr,
-         [this](Road road, size_t) { EXPECT_EQ(text("word"), road == Road::DIRECT ? "{gameName}" : "flow test"); }, false},
+         [](Road road, size_t) { EXPECT_EQ(text("word"), road == Road::DIRECT ? "{gameName}" : "flow test"); }, false},
         {"setVariable,word,{gameName}", nullptr,
-         [this](Road road, size_t) { EXPECT_EQ(text("word"), road == Road::DIRECT ? "{gameName}" : "flow test"); }},
+         [](Road road, size_t) { EXPECT_EQ(text("word"), road == Road::DIRECT ? "{gameName}" : "flow test"); }},
         {"openURL,https://example.com/?game={gameName}", nullptr,
          [this](Road road, size_t) {
              EXPECT_EQ(opener_->opened(), Trace{"https://example.com/?game=flow test"});
@@ -166,13 +166,13 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
              EXPECT_EQ(events(mark).front(), "event newGameStarted \"null\"");
          }},
         {"setNextScene,2", nullptr,
-         [this](Road, size_t) {
+         [](Road, size_t) {
              EXPECT_TRUE(GameState::get("customNextSceneFlag").toBoolean());
              EXPECT_EQ(number("nextSceneNumber"), 2);
          }},
         {"setScene,2", nullptr, sceneShown(2)},
-        {"advanceGallery", [] { GameState::set("galleryScene", 2); }, [this](Road, size_t) { EXPECT_EQ(number("galleryScene"), 0); }},
-        {"retreatGallery", nullptr, [this](Road, size_t) { EXPECT_EQ(number("galleryScene"), 2) << "from no number, i.e. 0"; }},
+        {"advanceGallery", [] { GameState::set("galleryScene", 2); }, [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 0); }},
+        {"retreatGallery", nullptr, [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 2) << "from no number, i.e. 0"; }},
         {"exitFullScreen",
          [this] {
              allowFullScreen();
@@ -208,19 +208,19 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
              EXPECT_NE(std::dynamic_pointer_cast<FullScreenDisabledPopup>(layers.back()), nullptr);
          }},
         {"showNextScene", nullptr, sceneShown(1)},
-        {"showPreviousScene", [this] { bus("setScene,2"); }, sceneShown(1)},
+        {"showPreviousScene", [] { bus("setScene,2"); }, sceneShown(1)},
         {"showHint1", nullptr,
          [this](Road, size_t mark) {
              EXPECT_EQ(number("smallHintsUsed"), 1);
              EXPECT_EQ(sounds(mark), Trace{});
          }},
         {"showHint2", [] { GameState::set("hintPower", 1000); },
-         [&, this](Road road, size_t mark) {
+         [&](Road road, size_t mark) {
              EXPECT_EQ(number("mediumHintsUsed"), 1);
              soundPlayed("hintShake")(road, mark);
          }},
         {"showHint3", [] { GameState::set("hintPower", 2000); },
-         [&, this](Road road, size_t mark) {
+         [&](Road road, size_t mark) {
              EXPECT_EQ(number("largeHintsUsed"), 1);
              soundPlayed("hintReveal")(road, mark);
          }},

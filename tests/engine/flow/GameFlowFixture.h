@@ -17,7 +17,6 @@
 #include "engine/StatsManager.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/MouseEmulator.h"
-#include "engine/effects/SceneTextEffect.h"
 #include "engine/core/assets/AssetsFixture.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/display/Bitmap.h"
@@ -64,32 +63,20 @@ protected:
 
     void SetUp() override {
         AssetsFixture::SetUp();
+        useFixtureSettings();
+    }
+    void TearDown() override {
+        dropGame();
+        AssetsFixture::TearDown();
+    }
+    // What this fixture sets after every reset: the stage of the game's size, records in the
+    // test's folder, links recorded, statistics queued without being sent.
+    void useFixtureSettings() {
         runtime::clock::Loop::reset(true, STAGE_WIDTH, STAGE_HEIGHT);
-        resetPlay();
         runtime::storage::RecordFolder::useForTests(records_.path());
         opener_ = std::make_shared<runtime::net::RecordingUrlOpener>();
         runtime::net::UrlOpener::setCurrent(opener_);
         runtime::net::AnalyticsClient::useServiceUrlForTests("http://127.0.0.1:9/collect");
-    }
-    void TearDown() override {
-        dropGame();
-        runtime::net::AnalyticsClient::reset();
-        runtime::net::UrlOpener::reset();
-        runtime::storage::RecordFolder::reset();
-        resetPlay();
-        AssetsFixture::TearDown();
-    }
-    static void resetPlay() {
-        runtime::tween::Tween::reset();
-        effects::SceneTextEffect::resetCache();
-        GameInterface::reset();
-        DifferenceGame::reset();
-        ActionManagerPellory::reset();
-        DifferenceSceneUserInput::reset();
-        core::MouseEmulator::reset();
-        ExternalAPIManager::reset();
-        StatsManager::reset();
-        SoundManager::reset();
     }
     void dropGame() {
         if (main_ && main_->parent()) main_->parent()->removeChild(main_.get());
@@ -174,17 +161,12 @@ protected:
         runtime::clock::Loop::endOfEvent();
         return *game_;
     }
-    // Everything of the last start dropped, for a test that starts again.
+    // Everything of the last start dropped, for a test that starts again: the records stay.
     void restart() {
         dropGame();
-        resetPlay();
-        core::AssetLibrary::reset();
-        core::ActionManager::reset();
-        GameState::reset();
-        runtime::core::Log::clear();
-        runtime::clock::Loop::reset(true, STAGE_WIDTH, STAGE_HEIGHT);
-        opener_ = std::make_shared<runtime::net::RecordingUrlOpener>();
-        runtime::net::UrlOpener::setCurrent(opener_);
+        resetForTests();
+        runtime::sound::SoundMixer::setBackend(sounds);
+        useFixtureSettings();
     }
     DifferenceGame& startThreeScenes(const std::string& scene0 = "", const std::string& config = TIME_BONUS) {
         registerPictures();

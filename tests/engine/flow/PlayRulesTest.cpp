@@ -4,6 +4,7 @@
 #include "GameFlowFixture.h"
 
 #include "engine/DifferenceEvent.h"
+#include "engine/effects/SceneTextEffect.h"
 #include "engine/core/NumberText.h"
 
 namespace engine::test {
@@ -95,11 +96,13 @@ TEST_F(PlayRulesTest, AMissCostsPointsOrTime) {
         {"time penalty", "<timeBonus active=\"true\" time=\"120\" max=\"60\" missDecreaseTime=\"10\"/>", 20, 20, "-10 seconds", 10},
         {"time penalty without bonus", "<timeBonus active=\"false\" missDecreaseTime=\"10\"/>", 20, 20, "-10 seconds", 10},
     };
+    // Outside the loop: the last screen's listener still counts the clicks after it.
+    int missedEvents = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         play(c.timeBonus);
-        int missedEvents = 0;
+        missedEvents = 0;
         screen().addEventListener(DifferenceEvent::MISSED_CLICK, [&](runtime::events::Event&) { ++missedEvents; });
         GameState::set("score", c.score);
         const double clock = screen().curScene->timer.time;

@@ -24,11 +24,6 @@ class MenuFixture : public engine::test::CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        runtime::clock::Loop::reset();
-        ExternalAPIManager::reset();
-        StatsManager::reset();
-        core::MouseEmulator::reset();
-        runtime::filters::FilteredRenderer::resetBuildCount();
         core::ActionManager::registerAction(
             core::ActionManager::DEFAULT_HANDLER, core::ActionCallback::make(1, 1, [this](const std::vector<std::string>& a) {
                 actions.push_back(a[0]);
@@ -37,11 +32,6 @@ protected:
     }
     void TearDown() override {
         dropManagers();
-        runtime::clock::Loop::reset();
-        runtime::core::Deferred::drain();
-        ExternalAPIManager::reset();
-        StatsManager::reset();
-        core::MouseEmulator::reset();
         CleanEngineTest::TearDown();
     }
 

@@ -25,7 +25,6 @@ class MenuHarnessTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        core::AssetLibrary::reset();
         std::ifstream in(std::string(MW_SOURCE_DIR) + "/games/marshwell/config.xml");
         std::stringstream text;
         text << in.rdbuf();
@@ -42,7 +41,6 @@ protected:
     void TearDown() override {
         menus.reset();
         MenuFixture::TearDown();
-        core::AssetLibrary::reset();
     }
 
     static fs::path artifacts() {

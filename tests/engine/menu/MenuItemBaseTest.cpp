@@ -211,6 +211,7 @@ struct VisibleCase {
     std::function<void()> set; // the value of showHelp
     int shown;                 // 1 shown, 0 hidden, -1 as it was
 };
+void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.name; }
 
 class VisibleVarTest : public ItemTest, public ::testing::WithParamInterface<VisibleCase> {};
 
@@ -474,8 +475,9 @@ TEST_F(ItemTest, MouseEnabledFalseTakesTheWholeItemOutOfThePointer) {
     EXPECT_EQ(actions, (std::vector<std::string>{"mouseOverSound", "buttonClickSound", "under"}));
 }
 
-TEST(MenuTextTest, FillingGivesWhatReplaceTextGives) {
-    GameState::reset();
+class MenuTextTest : public engine::test::CleanEngineTest {};
+
+TEST_F(MenuTextTest, FillingGivesWhatReplaceTextGives) {
     GameState::set("a", "1");
     GameState::set("v", "{a}+{a}");
     GameState::set("w", "x}y");
@@ -489,7 +491,7 @@ TEST(MenuTextTest, FillingGivesWhatReplaceTextGives) {
     GameState::reset();
 }
 
-TEST(MenuTextTest, BackslashNBecomesALineBreakInPlace) {
+TEST_F(MenuTextTest, BackslashNBecomesALineBreakInPlace) {
     struct Case {
         std::string in, out;
     } cases[] = {{"a\\nb", "a\nb"}, {"\\n\\n", "\n\n"}, {"a\\b", "a\\b"}, {"end\\", "end\\"}, {"\\\\n", "\\\n"}};

@@ -17,13 +17,8 @@ class PicturesTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        AssetLibrary::reset();
         for (auto [name, argb] : {std::pair{"red.png", 0xFFFF0000u}, {"green.png", 0xFF00FF00u}, {"blue.png", 0xFF0000FFu}})
             AssetLibrary::registerBitmap(name, std::make_shared<runtime::bitmap::BitmapData>(100, 50, false, argb));
-    }
-    void TearDown() override {
-        MenuFixture::TearDown();
-        AssetLibrary::reset();
     }
     std::shared_ptr<MenuScreenManager> show(const std::string& items) {
         load("<menu id=\"m\">" + items + "</menu>");

@@ -137,6 +137,7 @@ struct KeysCase {
     bool useTime;
     double time; // what customTransitionTime then holds (NaN compared as NaN)
 };
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class TransitionKeysTest : public MenuFixture, public ::testing::WithParamInterface<KeysCase> {};
 

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "runtime/core/Log.h"
+#include "TestNames.h"
 
 namespace engine::menu::test {
 
@@ -43,6 +44,7 @@ struct TimeCase {
     const char* time;
     double delay; // NaN: skipped
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << (c.time ? c.time : "no time"); }
 
 class TimerTimeTest : public MenuFixture, public ::testing::WithParamInterface<TimeCase> {};
 
@@ -59,7 +61,8 @@ TEST_P(TimerTimeTest, TheDelayOfATimeText) {
 INSTANTIATE_TEST_SUITE_P(Texts, TimerTimeTest,
                          ::testing::Values(TimeCase{nullptr, 0}, TimeCase{"", 0}, TimeCase{"250", 250},
                                            TimeCase{"0x10", 16}, TimeCase{"-40", 0}, TimeCase{"soon", NAN},
-                                           TimeCase{"Infinity", NAN}, TimeCase{"-Infinity", NAN}));
+                                           TimeCase{"Infinity", NAN}, TimeCase{"-Infinity", NAN}),
+    [](const auto& info) { return info.param.time ? testnames::readableName(info.param.time) : std::string("NoTime"); });
 
 TEST_F(MenuFixture, ATimeThatIsNoNumberSkipsTheTimerWithALogLine) {
     load(R"(<menu id="a"><timer time="soon" action="never"/><timer time="-5" action="now"/></menu>)");

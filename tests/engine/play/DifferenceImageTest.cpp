@@ -23,6 +23,7 @@ struct Layout {
     double scale;
     const char* orientation;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 // Scales such as 0.6, 0.8 and 1.28 turn a whole stage pixel into picture coordinates a hair
 // off the whole number it stands for.
 const Layout LAYOUTS[] = {
@@ -46,6 +47,7 @@ struct Click {
     int outcome; // a patch index, MISS or NOTHING
     bool findFirst = false;
 };
+void PrintTo(const Click& c, std::ostream* os) { *os << c.name; }
 const Click CLICKS[] = {
     {"Inside", "15", 30, 30, 0},
     {"OnLeftBorderTolerance0", "0", 20, 35, 0},

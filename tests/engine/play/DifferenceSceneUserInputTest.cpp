@@ -98,6 +98,7 @@ struct Tap {
     double moveRight;  // after the press, before the release
     bool clicks;
 };
+void PrintTo(const Tap& c, std::ostream* os) { *os << c.name; }
 class TouchTap : public DifferenceSceneUserInputTest, public ::testing::WithParamInterface<Tap> {};
 
 TEST_P(TouchTap, PressNearACrosshairAndRelease) {
@@ -138,6 +139,7 @@ struct BorderAtScale {
     double scale;
     double borderX;
 };
+void PrintTo(const BorderAtScale& c, std::ostream* os) { *os << c.name; }
 class TouchAtScale : public DifferenceSceneUserInputTest, public ::testing::WithParamInterface<BorderAtScale> {};
 
 TEST_P(TouchAtScale, ACrosshairDraggedOntoABorderFindsThePatch) {

@@ -15,6 +15,7 @@
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameInterface.h"
 #include "engine/GameState.h"
+#include "engine/ResetForTests.h"
 #include "engine/SceneConfig.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
@@ -95,7 +96,7 @@ struct PatchSpec {
 
 class PlayHarness : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetForTests(); }
     void TearDown() override { startOver(); }
 
     // Drops everything the test made and empties the module's stores.
@@ -107,25 +108,7 @@ protected:
         actionTable.reset();
         apis.reset();
         scripted_ = nullptr;
-        resetAll();
-    }
-
-    static void resetAll() {
-        runtime::clock::Loop::reset();
-        runtime::tween::Tween::reset();
-        core::ActionManager::reset();
-        GameState::reset();
-        core::DataXML::reset();
-        runtime::core::Log::reset();
-        runtime::core::Random::reset();
-        GameInterface::reset();
-        DifferenceSceneUserInput::reset();
-        core::MouseEmulator::reset();
-        DifferenceGame::reset();
-        ActionManagerPellory::reset();
-        ExternalAPIManager::reset();
-        // What the old stage held is freed now, while the runtime's own lists still exist.
-        runtime::clock::Loop::endOfEvent();
+        resetForTests();
     }
 
     runtime::display::Stage& stage() { return runtime::clock::Loop::instance().stage(); }

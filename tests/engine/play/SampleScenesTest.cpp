@@ -34,6 +34,7 @@ struct Layout {
     double scale;
     bool stacked;
 };
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
 class SampleScenesTest : public PlayHarness, public ::testing::WithParamInterface<std::tuple<int, Layout, int>> {
 protected:

@@ -1,4 +1,5 @@
 // The scene clock's counting timer on the manual clock.
+#include "engine/ResetForTests.h"
 #include "engine/TarnwickTimer.h"
 #include "runtime/clock/Loop.h"
 
@@ -14,8 +15,8 @@ using runtime::events::Event;
 
 class TarnwickTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Loop::reset(); }
-    void TearDown() override { Loop::reset(); }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
 };
 
 TEST_F(TarnwickTimerTest, CountsSecondsUpAndDown) {

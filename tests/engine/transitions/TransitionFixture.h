@@ -2,6 +2,7 @@
 // Base of the transition tests: a small stage on the manual clock at 100 frames a second (a
 // frame every 10 ms, so that time fractions land where a test wants them), a manager over the
 // whole stage, and snapshots whose pixels tell where they came from.
+#include "engine/ResetForTests.h"
 #include "engine/transitions/TransitionManager.h"
 #include "engine/transitions/core/TransitionBase.h"
 #include "runtime/clock/Loop.h"
@@ -24,8 +25,7 @@ using runtime::bitmap::BitmapDataPtr;
 class TransitionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime::core::Log::reset();
-        runtime::core::Random::reset();
+        engine::resetForTests();
         runtime::clock::Loop::reset(true, W, H);
         stage().setFrameRate(100);
         manager = std::make_shared<TransitionManager>(0, 0, W, H);
@@ -33,8 +33,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        runtime::clock::Loop::reset();
-        runtime::core::Deferred::drain();
+        engine::resetForTests();
     }
 
     runtime::clock::Loop& loop() { return runtime::clock::Loop::instance(); }

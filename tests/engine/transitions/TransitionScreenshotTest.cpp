@@ -1,6 +1,7 @@
 // One screenshot per transition at its middle frame, at the real stage size and frame rate,
 // rendered headless and kept under <build>/test-artifacts/transitions for a person to look at.
 // The test itself checks only that the middle frame is neither snapshot.
+#include "engine/ResetForTests.h"
 #include "engine/transitions/TransitionManager.h"
 #include "engine/transitions/core/TransitionBase.h"
 #include "runtime/clock/Loop.h"
@@ -57,15 +58,8 @@ std::shared_ptr<Sprite> scene(bool night) {
 
 class TransitionScreenshotTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        runtime::core::Log::reset();
-        runtime::core::Random::reset();
-        runtime::clock::Loop::reset(true, 1024, 600);
-    }
-    void TearDown() override {
-        runtime::clock::Loop::reset();
-        runtime::core::Deferred::drain();
-    }
+    void SetUp() override { engine::resetForTests(); }
+    void TearDown() override { engine::resetForTests(); }
 };
 
 TEST_P(TransitionScreenshotTest, MiddleFrameShowsBothPicturesChanging) {
@@ -110,7 +104,8 @@ TEST_P(TransitionScreenshotTest, MiddleFrameShowsBothPicturesChanging) {
 
 INSTANTIATE_TEST_SUITE_P(AllSeven, TransitionScreenshotTest,
                          ::testing::Values("crossFade", "fadeToBlack", "slideLeftSplit", "flipPlane", "pageTurn",
-                                           "pageTurnV", "ripple"));
+                                           "pageTurnV", "ripple"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace engine::transitions::test

@@ -4,14 +4,13 @@
 // fifty loads and removals that leave the process holding no more than after the first.
 #include "host/ads/HouseBanner.h"
 #include "host/gamewrapper/InGameAd.h"
+#include "tests/host/ProcessHoldings.h"
 #include "tests/host/gamewrapper/HostFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace host::gamewrapper::test {
@@ -21,17 +20,6 @@ using ads::HouseBanner;
 
 constexpr int AD_X = 278, AD_Y = 540;
 
-size_t mappings() {
-    std::ifstream maps("/proc/self/maps");
-    size_t n = 0;
-    for (std::string line; std::getline(maps, line);) n++;
-    return n;
-}
-size_t descriptors() {
-    size_t n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) n++;
-    return n;
-}
 
 class HouseAdTest : public HostFixture {
 protected:
@@ -114,11 +102,11 @@ TEST_F(HouseAdTest, FiftyLoadsAndRemovalsLeaveMappingsAndDescriptorsAtTheFirstRu
         loop().advance(0);
         ASSERT_EQ(runtime::module::ModuleLoader::pendingReleases(), 0u) << "round " << round;
         if (round == 0) {
-            maps = mappings();
-            fds = descriptors();
+            maps = ProcessHoldings::fileMappings();
+            fds = ProcessHoldings::descriptors();
         } else {
-            EXPECT_LE(mappings(), maps) << "round " << round;
-            EXPECT_LE(descriptors(), fds) << "round " << round;
+            EXPECT_LE(ProcessHoldings::fileMappings(), maps) << "round " << round;
+            EXPECT_LE(ProcessHoldings::descriptors(), fds) << "round " << round;
         }
     }
 }

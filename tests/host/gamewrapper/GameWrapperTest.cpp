@@ -357,7 +357,9 @@ TEST(ParseURLTest, SplitsAtTheFirstSchemeSeparator) {
         ParsedURL p = GameWrapper::parseURL(c.text);
         EXPECT_EQ(p.protocol, c.protocol) << c.text;
         EXPECT_EQ(p.rest, c.rest) << c.text;
-        if (c.protocol) EXPECT_EQ(p.joined(), c.text);
+        if (c.protocol) {
+            EXPECT_EQ(p.joined(), c.text);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/gamewrapper/BuildSettings.h"
 #include "host/gamewrapper/GameWrapper.h"
 #include "host/gamewrapper/Main.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Log.h"
@@ -32,15 +33,15 @@ struct RecordingURLHandler : URLHandler {
 
 class HostFixture : public ::testing::Test {
 protected:
-    void SetUp() override { freshLoop(1024, 600); }
+    void SetUp() override {
+        runtime::resetForTests();
+        freshLoop(1024, 600);
+    }
+    // The host's own state, then the runtime's.
     void TearDown() override {
         Main::reset();
-        runtime::clock::Loop::reset();
-        runtime::core::Deferred::drain();
-        runtime::net::AnalyticsClient::reset();
-        runtime::net::WebClient::reset();
-        runtime::net::UrlOpener::reset();
         BuildSettings::reset();
+        runtime::resetForTests();
     }
 
     // A new loop whose stage has the given size (the stage-size seam of the placement).

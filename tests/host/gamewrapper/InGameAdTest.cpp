@@ -56,8 +56,6 @@ protected:
         server.reset();
         analytics.reset();
         HostFixture::TearDown();
-        runtime::net::ServiceSettings::reset();
-        runtime::module::ModuleFetch::reset();
     }
 
     // Serves the module file `path` as the remote advertisement, signed by the test's key.

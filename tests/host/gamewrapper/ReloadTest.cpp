@@ -5,26 +5,12 @@
 
 #include "runtime/storage/RecordFolder.h"
 #include "runtime/storage/TempFolder.h"
+#include "tests/host/ProcessHoldings.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-
 namespace host::gamewrapper::test {
 namespace {
-
-size_t entriesOf(const char* dir) {
-    size_t n = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) n++;
-    return n;
-}
-size_t mappings() {
-    std::ifstream maps("/proc/self/maps");
-    size_t n = 0;
-    for (std::string line; std::getline(maps, line);) n++;
-    return n;
-}
 
 class ReloadTest : public HostFixture {
 protected:
@@ -82,11 +68,11 @@ TEST_F(ReloadTest, TwentyLoadsStartAlikeAndLeaveNothingBehind) {
         ASSERT_EQ(runtime::module::ModuleLoader::pendingReleases(), 0u);
         runtime::storage::RecordFolder::reset();
         if (round == 0) {
-            maps = mappings();
-            descriptors = entriesOf("/proc/self/fd");
+            maps = ProcessHoldings::fileMappings();
+            descriptors = ProcessHoldings::descriptors();
         } else {
-            EXPECT_LE(mappings(), maps) << "round " << round;
-            EXPECT_LE(entriesOf("/proc/self/fd"), descriptors) << "round " << round;
+            EXPECT_LE(ProcessHoldings::fileMappings(), maps) << "round " << round;
+            EXPECT_LE(ProcessHoldings::descriptors(), descriptors) << "round " << round;
         }
     }
 }

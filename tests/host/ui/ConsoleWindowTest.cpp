@@ -35,7 +35,7 @@ void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
 
 class ConsolePlacementTest : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(ConsolePlacementTest, BesideTheGameWhereThereIsRoomElseAtTheRightEdgeNeverTallerThanTheScreen) {
+TEST_P(ConsolePlacementTest, BesideTheGameIfThereIsRoomElseAtTheRightEdgeNoTallerThanTheScreen) {
     const Placement& p = GetParam();
     EXPECT_EQ(GtkNativeWindow::placeBeside(p.screenWidth, p.screenHeight, 600, 800, 1024), p.expected);
 }
@@ -133,7 +133,8 @@ TEST_F(ConsoleWindowTest, ErrorLineShowsRedAndBoldUnderTheOthersInAScreenshot) {
     const auto& log = *harness_->txtConsole();
     const int line = log.lineHeight(TestHarness::logFormat()), red = log.lineHeight(TestHarness::errorFormat());
     const int top = 10 + 2 + 2 * line;
-    auto [ox, oy] = onScreen(0, 0);
+    const auto origin = onScreen(0, 0);
+    const int ox = origin.first, oy = origin.second;
     auto count = [&](int y0, int y1, auto match) {
         int n = 0;
         for (int y = y0; y < y1; y++)

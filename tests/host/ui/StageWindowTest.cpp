@@ -5,6 +5,7 @@
 #include "RunCommand.h"
 #include "Screen.h"
 #include "TestDisplay.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -47,6 +48,7 @@ protected:
 
     void SetUp() override {
         if (!server_) GTEST_SKIP() << "Xvfb is not installed";
+        runtime::resetForTests();
         Loop::reset(false, 1024, 600);
         stage_ = &Loop::instance().stage();
         sprite_ = std::make_shared<Sprite>();
@@ -93,7 +95,7 @@ protected:
 
     void TearDown() override {
         window_.reset();
-        if (server_) Loop::reset();
+        if (server_) runtime::resetForTests();
         pump();
     }
 

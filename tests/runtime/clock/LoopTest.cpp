@@ -39,7 +39,8 @@ TEST_P(FrameRateTest, OneSecondHoldsOneFramePerFrameOfTheRate) {
     EXPECT_DOUBLE_EQ(loop().now(), 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest, ::testing::Values(30.0, 24.0, 12.0, 60.0, 7.0, 1.0));
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest, ::testing::Values(30.0, 24.0, 12.0, 60.0, 7.0, 1.0),
+                         [](const auto& info) { return std::to_string(int(info.param)) + "PerSecond"; });
 
 TEST_F(LoopTest, FramesFallAtMultiplesOfTheInterval) {
     stage().setFrameRate(20);

@@ -12,6 +12,7 @@ struct TransformCase {
     ColorTransform transform;
     uint32_t expected; // the red square's new colour over white
 };
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorTransformTest : public FilterFixture, public ::testing::WithParamInterface<TransformCase> {};
 

@@ -14,7 +14,6 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         stage().setColor(0xFFFFFF);
-        FilteredRenderer::resetBuildCount();
     }
 
     // A sprite at (x, y) holding a filled w x h rectangle from its origin, on the stage.

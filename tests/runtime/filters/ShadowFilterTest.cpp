@@ -20,6 +20,7 @@ struct DirectionCase {
     int shadowX, shadowY;   // a point only the shadow covers
     int oppositeX, oppositeY; // the same distance on the other side
 };
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
 
 class ShadowDirectionTest : public FilterFixture, public ::testing::WithParamInterface<DirectionCase> {};
 

@@ -52,12 +52,6 @@ std::vector<int> copySeals() {
 
 class SignedModuleTest : public runtime::testing::RuntimeFixture {
 protected:
-    void TearDown() override {
-        RuntimeFixture::TearDown();
-        net::WebClient::reset();
-        net::ServiceSettings::reset();
-        module::ModuleFetch::reset();
-    }
     TestSigningKey key;
     const std::string module = fileBytes(MW_TEST_MODULE);
 };

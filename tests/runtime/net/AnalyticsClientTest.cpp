@@ -2,6 +2,7 @@
 #include "runtime/net/AnalyticsClient.h"
 
 #include "LoopbackServer.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,10 @@ constexpr const char* KEY = "0123456789abcdef0123456789abcd";
 class AnalyticsClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock::Loop::reset();
-        Log::reset();
-        WebClient::reset();
+        resetForTests();
         AnalyticsClient::useServiceUrlForTests(server_.url("/collect"));
     }
-    void TearDown() override {
-        AnalyticsClient::reset();
-        WebClient::reset();
-        clock::Loop::reset();
-        Log::reset();
-    }
+    void TearDown() override { resetForTests(); }
     static AnalyticsClient& client() { return AnalyticsClient::instance(); }
     static void startVisit() { client().startVisit(6102, "0123456789abcdef", KEY, "file:///opt/game/host"); }
     // Turns until the client has nothing on its way.

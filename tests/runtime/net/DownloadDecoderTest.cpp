@@ -20,14 +20,6 @@ std::string pngOf(int w, int h) { return testing::pngBytes(w, h); }
 
 class DownloadDecoderTest : public testing::RuntimeFixture {
 protected:
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        DownloadDecoder::reset();
-    }
-    void TearDown() override {
-        DownloadDecoder::reset();
-        RuntimeFixture::TearDown();
-    }
     // Turns the loop until no job is pending, waiting for the worker in between.
     void turnUntilDelivered() {
         for (int i = 0; i < 200 && DownloadDecoder::pending() > 0; ++i) {

@@ -4,6 +4,7 @@
 
 #include "../storage/TempFolder.h"
 #include "LoopbackServer.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,8 @@ using testing::turnUntil;
 
 class PageViewBeaconTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock::Loop::reset();
-        Log::reset();
-        WebClient::reset();
-    }
-    void TearDown() override {
-        ServiceSettings::reset();
-        WebClient::reset();
-        clock::Loop::reset();
-        Log::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
 };
 
 TEST_F(PageViewBeaconTest, WithAnAddressOneRequestCarriesTheId) {

@@ -4,6 +4,7 @@
 #include "runtime/net/XdgUrlOpener.h"
 
 #include "../storage/TempFolder.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,8 @@ namespace fs = std::filesystem;
 
 class UrlOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock::Loop::reset(); }
-    void TearDown() override {
-        UrlOpener::reset();
-        clock::Loop::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream s;

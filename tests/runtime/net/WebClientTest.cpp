@@ -3,6 +3,7 @@
 #include "runtime/net/WebClient.h"
 
 #include "LoopbackServer.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/module/Domain.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,8 @@ using testing::turnUntil;
 
 class WebClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock::Loop::reset();
-        WebClient::reset();
-    }
-    void TearDown() override {
-        WebClient::reset();
-        clock::Loop::reset();
-    }
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
     // Sends and keeps the answer.
     WebClient::RequestId send(WebRequest r) {
         return WebClient::instance().send(std::move(r), [this](const WebResponse& a) {

@@ -41,6 +41,7 @@ struct DecodeCase {
     double seconds;
     int rate, channels;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.label; }
 
 class SoundDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -99,12 +100,7 @@ class SoundPlayTest : public RuntimeFixture {
 protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
-        SoundMixer::reset();
         SoundMixer::setBackend(backend);
-    }
-    void TearDown() override {
-        SoundMixer::reset();
-        RuntimeFixture::TearDown();
     }
     std::shared_ptr<RecordingSoundBackend> backend = std::make_shared<RecordingSoundBackend>();
     sound::SoundPtr tone = decoded(wavBytes(0.5));

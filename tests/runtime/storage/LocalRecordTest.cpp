@@ -2,6 +2,7 @@
 #include "runtime/storage/LocalRecord.h"
 
 #include "TempFolder.h"
+#include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 #include "runtime/storage/RecordFolder.h"
 #include "runtime/storage/RecordText.h"
@@ -21,13 +22,10 @@ using core::Log;
 class LocalRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::reset();
+        resetForTests();
         RecordFolder::useForTests(folder_.path() / "records");
     }
-    void TearDown() override {
-        RecordFolder::reset();
-        Log::reset();
-    }
+    void TearDown() override { resetForTests(); }
     fs::path recordsDir() const { return folder_.path() / "records"; }
     fs::path fileOf(const std::string& name) const { return recordsDir() / RecordFolder::fileNameFor(name); }
     void write(const fs::path& file, const std::string& text) {

@@ -1,6 +1,8 @@
 // Where records live and how record names become file names.
 #include "runtime/storage/RecordFolder.h"
 
+#include "runtime/ResetForTests.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,13 +51,14 @@ TEST(RecordFolderTest, LongNamesAreCutButStayDistinct) {
 class RecordFolderEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetForTests();
         for (const char* n : NAMES) saved_.emplace_back(n, std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
     }
     void TearDown() override {
         for (auto& [n, v] : saved_)
             if (v) setenv(n, v->c_str(), 1);
             else unsetenv(n);
-        RecordFolder::reset();
+        resetForTests();
     }
     static void put(const char* name, const char* value) {
         if (value) setenv(name, value, 1);

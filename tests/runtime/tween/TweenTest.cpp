@@ -1,6 +1,7 @@
 // Tweens on the manual clock (24 frames per second: every 125 ms is a frame time): values over
 // time, delays, overwriting, killing, callbacks that start and kill tweens, zero durations, code
 // domains, plain value tweens and the lifetime of targets.
+#include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Log.h"
@@ -29,17 +30,10 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Log::reset();
-        module::Domain::reset();
-        clock::Loop::reset();
-        Tween::reset();
+        resetForTests();
         sprite = std::make_shared<Sprite>();
     }
-    void TearDown() override {
-        Tween::reset();
-        clock::Loop::reset();
-        core::Deferred::drain();
-    }
+    void TearDown() override { resetForTests(); }
 
     clock::Loop& loop() { return clock::Loop::instance(); }
     // Runs the loop up to clock time `ms`.

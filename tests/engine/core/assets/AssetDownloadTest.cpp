@@ -117,6 +117,7 @@ struct FailureCase {
     bool decoderThrows = false; // decoding these bytes raises an exception
     const char* reason = nullptr; // what the failure line says, when it matters
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
 class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -27,18 +27,7 @@ class AssetsFixture : public CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        runtime::clock::Loop::reset();
-        core::AssetLibrary::reset();
-        runtime::core::Random::reset();
-        runtime::sound::SoundMixer::reset();
         runtime::sound::SoundMixer::setBackend(sounds);
-    }
-    void TearDown() override {
-        core::AssetLibrary::reset();
-        runtime::net::WebClient::reset();
-        runtime::sound::SoundMixer::reset();
-        runtime::clock::Loop::reset();
-        CleanEngineTest::TearDown();
     }
 
     // Runs frames, waiting for network activity and decoding in between, until `done` holds;
