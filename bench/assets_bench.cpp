@@ -16,11 +16,11 @@
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/WebClient.h"
-#include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
-#include "tests/runtime/bitmap/PngBytes.h"
-#include "tests/runtime/sound/WavBytes.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/RecordingSoundBackend.h"
+#include "tests/support/WavBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -65,7 +65,7 @@ std::shared_ptr<runtime::module::LoadedModule> startModule(std::string& error) {
     if (!module) return nullptr;
     runtime::clock::Loop::instance().stage().addChild(module->root());
     runtime::clock::Loop::instance().nextFrame();
-    runtime::module::Domain::Scope scope(module->domain());
+    runtime::core::Domain::Scope scope(module->domain());
     module->table().testHooks->runAction("continue");
     return module;
 }

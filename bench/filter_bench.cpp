@@ -1,10 +1,10 @@
 // One drop shadow on a 300x80 button (the menus' shadow: blur 5, strength 2, three passes):
 // made anew (its content changed), and only placed again (the button moved: the kept result is
 // reused). BM_FrameCopy is the floor F, one memcpy of a 1024x600 frame, to quote them against.
+#include "runtime/display/FilteredRenderer.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/filters/DropShadowFilter.h"
-#include "runtime/filters/FilteredRenderer.h"
 #include "runtime/filters/ShadowPass.h"
 #include "runtime/text/TextField.h"
 
@@ -56,26 +56,26 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 // The content changed: the shadow is made again and the button's area repainted.
 void BM_DropShadowMadeAgain(benchmark::State& state) {
     Scene s;
-    uint64_t before = filters::FilteredRenderer::buildCount();
+    uint64_t before = display::FilteredRenderer::buildCount();
     for (auto _ : state) {
         s.button->invalidate();
         s.stage->render();
     }
-    state.counters["builds/iter"] = double(filters::FilteredRenderer::buildCount() - before) / double(state.iterations());
+    state.counters["builds/iter"] = double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_DropShadowMadeAgain)->Unit(benchmark::kMicrosecond);
 
 // The button moved by a pixel: the kept result is painted at the new place.
 void BM_DropShadowKeptAndMoved(benchmark::State& state) {
     Scene s;
-    uint64_t before = filters::FilteredRenderer::buildCount();
+    uint64_t before = display::FilteredRenderer::buildCount();
     double x = s.button->x();
     for (auto _ : state) {
         x = x == 362 ? 363 : 362;
         s.button->setX(x);
         s.stage->render();
     }
-    state.counters["builds/iter"] = double(filters::FilteredRenderer::buildCount() - before) / double(state.iterations());
+    state.counters["builds/iter"] = double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_DropShadowKeptAndMoved)->Unit(benchmark::kMicrosecond);
 

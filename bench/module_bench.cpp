@@ -7,7 +7,7 @@
 #include "runtime/module/ModuleFetch.h"
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/module/ModuleVerifier.h"
-#include "tests/runtime/module/TestSigningKey.h"
+#include "tests/support/TestSigningKey.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "engine/core/Utility.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/KeyboardEvent.h"
 
 #include <climits>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 
 #include <memory>

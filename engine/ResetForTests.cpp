@@ -13,16 +13,22 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/effects/SceneTextEffect.h"
-#include "game/Preloader.h"
 #include "gameapi/PLGameAPI.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
+std::vector<void (*)()>& outsideResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
 // Called first, so that nothing taken down below reaches an instance a test has already dropped.
 void forgetPublishedInstances() {
-    game::Preloader::reset();
+    for (auto reset : outsideResets()) reset();
     DifferenceGame::reset();
     ActionManagerPellory::reset();
     GameInterface::reset();
@@ -33,6 +39,8 @@ void forgetPublishedInstances() {
     core::MouseEmulator::reset();
 }
 } // namespace
+
+void addResetForTests(void (*reset)()) { outsideResets().push_back(reset); }
 
 void resetForTests() {
     forgetPublishedInstances();

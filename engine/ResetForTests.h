@@ -10,4 +10,9 @@ namespace engine {
 // and frees what the take-down left for the end of the event.
 void resetForTests();
 
+// What the module keeps outside the engine (the game's start classes) adds its own reset here,
+// once, as the module's code loads; resetForTests runs these first, with the engine's own
+// published instances.
+void addResetForTests(void (*reset)());
+
 } // namespace engine

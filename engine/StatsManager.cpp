@@ -3,8 +3,8 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/NumberText.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/LoaderInfo.h"
 #include "runtime/display/Stage.h"
-#include "runtime/module/LoaderInfo.h"
 #include "runtime/net/AnalyticsClient.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "game/Preloader.h"
 
 #include "engine/GameState.h"
+#include "engine/ResetForTests.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/core/NumberText.h"
@@ -9,8 +10,8 @@
 #include "engine/playerUnique/InitPreloaderAssets.h"
 #include "game/ModuleClasses.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/LoaderInfo.h"
 #include "runtime/display/Stage.h"
-#include "runtime/module/LoaderInfo.h"
 #include "runtime/net/PageViewBeacon.h"
 
 #include <cmath>
@@ -28,9 +29,11 @@ using runtime::core::Log;
 namespace ev = runtime::events;
 
 Preloader* Preloader::REFERENCE = nullptr;
-bool Preloader::gameInBuilder = false;
 
 namespace {
+// The engine's reset for tests forgets the published loading screen too.
+[[maybe_unused]] const bool resetRegistered = (engine::addResetForTests(&Preloader::reset), true);
+
 const pugi::xml_document& emptyDocument() {
     static pugi::xml_document doc;
     return doc;

@@ -20,8 +20,6 @@ public:
     ~Preloader() override;
 
     static Preloader* REFERENCE;
-    // Nothing in the system sets it: every test of it takes its false branch.
-    static bool gameInBuilder;
 
     // The configuration document once on the stage; an empty document before.
     const pugi::xml_document& gameData() const { return *gameData_; }

@@ -2,11 +2,11 @@
 
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
-#include "runtime/filters/FilteredRenderer.h"
-#include "runtime/module/Domain.h"
-#include "runtime/module/LoaderInfo.h"
+#include "runtime/display/FilteredRenderer.h"
+#include "runtime/display/LoaderInfo.h"
 #include "runtime/module/ModuleFetch.h"
 #include "runtime/net/AnalyticsClient.h"
 #include "runtime/net/DownloadDecoder.h"
@@ -29,13 +29,13 @@ void resetForTests() {
     // The old stage is emptied while its loop still exists, and what it held is freed now.
     clock::Loop::reset();
     core::Deferred::drain();
-    module::Domain::reset();
-    module::LoaderInfo::reset();
+    core::Domain::reset();
+    display::LoaderInfo::reset();
     module::ModuleFetch::reset();
     net::ServiceSettings::reset();
     net::UrlOpener::reset();
     storage::RecordFolder::reset();
-    filters::FilteredRenderer::resetBuildCount();
+    display::FilteredRenderer::resetBuildCount();
     core::Random::reset();
     // Last, so that what the take-down wrote is gone too.
     core::Log::reset();

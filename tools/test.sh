@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage, printing the time of each:
 #   setup             the Debian packages (tools/setup.sh)
+#   includes          the include graph: no runtime folders in a circle, no game/ header in
+#                     engine/ (tools/check-includes.py, the circle printed when it fails)
 #   build, suite      the ordinary build in build/ and the whole suite
 #   sanitizer-build, sanitizer-suite
 #                     the sanitizer build in build-asan/ and the whole suite again under it
@@ -13,13 +15,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy
-ALL=(setup build suite sanitizer-build sanitizer-suite fuzz)
+ALL=(setup includes build suite sanitizer-build sanitizer-suite fuzz)
 stages=("$@")
 ((${#stages[@]})) || stages=("${ALL[@]}")
 
 run_stage() {
   case "$1" in
     setup) bash tools/setup.sh ;;
+    includes) python3 tools/check-includes.py ;;
     build) bash tools/build.sh ;;
     suite) ctest --test-dir build --output-on-failure -j "$JOBS" ;;
     sanitizer-build) bash tools/build.sh sanitize ;;

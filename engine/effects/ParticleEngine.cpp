@@ -73,6 +73,7 @@ ParticleEngine::ParticleEngine(int width, int height)
     displayObject->addChild(bitmap_);
     drawn_.reserve(size_t(maxParticles));
     drawing_.reserve(size_t(maxParticles));
+    changed_.reserve(2 * size_t(maxParticles));
 }
 
 ParticleEngine::~ParticleEngine() {
@@ -163,6 +164,25 @@ void ParticleEngine::update() {
     render();
 }
 
+void ParticleEngine::mergeNearby(std::vector<Rect>& areas) {
+    constexpr double GAP = 16;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const Rect& a = areas[i];
+                if (!a.intersects({areas[j].x - GAP, areas[j].y - GAP, areas[j].width + 2 * GAP, areas[j].height + 2 * GAP}))
+                    continue;
+                areas[i] = a.united(areas[j]);
+                areas[j] = areas.back();
+                areas.pop_back();
+                merged = true;
+                --j;
+            }
+    }
+}
+
 void ParticleEngine::tellChanged(const std::vector<Rect>& areas) {
     for (const Rect& r : areas) canvas_->markChanged(r);
 }
@@ -210,8 +230,12 @@ void ParticleEngine::render() {
     if (particlesBlur) {
         canvas_->markChanged();
     } else {
-        tellChanged(drawn_);
-        tellChanged(drawing_);
+        // What was cleared and what was drawn, gathered into a few rectangles: a burst is one
+        // small area to the stage rather than a hundred tiny ones.
+        changed_.assign(drawn_.begin(), drawn_.end());
+        changed_.insert(changed_.end(), drawing_.begin(), drawing_.end());
+        mergeNearby(changed_);
+        tellChanged(changed_);
     }
     std::swap(drawn_, drawing_);
 }

@@ -82,6 +82,8 @@ public:
 private:
     void removeParticles(size_t keepFrom, bool onlyMarked);
     void tellChanged(const std::vector<runtime::geom::Rect>& areas);
+    // Joins rectangles that overlap or lie within a few pixels of each other.
+    static void mergeNearby(std::vector<runtime::geom::Rect>& areas);
 
     runtime::bitmap::BitmapDataPtr canvas_;
     std::shared_ptr<runtime::display::Bitmap> bitmap_;
@@ -91,7 +93,7 @@ private:
     std::vector<runtime::bitmap::BitmapDataPtr> pictures_;
     std::shared_ptr<ParticleStyle> commonStyle_;
     // The rectangles drawn in the last frame and in this one, in canvas pixels.
-    std::vector<runtime::geom::Rect> drawn_, drawing_;
+    std::vector<runtime::geom::Rect> drawn_, drawing_, changed_;
     std::weak_ptr<runtime::events::EventDispatcher> frameSource_;
     runtime::events::ListenerId frameListener_ = 0;
 };

@@ -5,12 +5,12 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Utility.h"
+#include "engine/externalAPIs/LoadingScreen.h"
 #include "engine/menu/ElementReader.h"
 #include "engine/menu/MenuAssets.h"
 #include "engine/menu/MenuText.h"
-#include "runtime/display/MovieClip.h"
-#include "game/Preloader.h"
 #include "runtime/core/Log.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/filters/DropShadowFilter.h"
 #include "runtime/tween/Easing.h"
@@ -325,7 +325,7 @@ void MenuItemBase::pointerDistance() {
 }
 
 void MenuItemBase::checkStates() {
-    if (game::Preloader::gameInBuilder) {
+    if (externalAPIs::LoadingScreen::gameInBuilder) {
         setVisible(true);
         return;
     }

@@ -12,7 +12,7 @@ std::string AdApiProxy::problemWith(const AdApiEntryPoints* apiClass) {
                                        [](const AdApiEntryPoints& c) { return c.wrapperAssignCallback && c.sendToAd; });
 }
 
-AdApiProxy::AdApiProxy(const AdApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback)
+AdApiProxy::AdApiProxy(const AdApiEntryPoints* apiClass, runtime::core::DomainId domain, Callback callback)
     : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)),
       context_(CallbackRegistry<Callback>::instance().add(apiCallback_)) {
     ModuleBoundary::callModule(domain_, "wrapperAssignCallback", [&](RtError* error) {

@@ -3,7 +3,7 @@
 // the class the host's message handler and passes the host's messages on. Calls in both
 // directions cross as ModuleBoundary says.
 #include "host/ads/AdAPIProtocol.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/module/ModuleValue.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ public:
     using Callback = std::function<void(const std::string& message, const Arguments& args)>;
 
     // Calls the class's wrapperAssignCallback with the callback.
-    AdApiProxy(const AdApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback);
+    AdApiProxy(const AdApiEntryPoints* apiClass, runtime::core::DomainId domain, Callback callback);
     ~AdApiProxy();
     AdApiProxy(const AdApiProxy&) = delete;
     AdApiProxy& operator=(const AdApiProxy&) = delete;
@@ -35,7 +35,7 @@ private:
     static int32_t onCallback(void* context, const char* message, const RtValue* args, uint32_t count, RtError* error);
 
     const AdApiEntryPoints* apiClass_;
-    runtime::module::DomainId domain_;
+    runtime::core::DomainId domain_;
     Callback apiCallback_;
     void* context_;
 };

@@ -13,7 +13,7 @@ std::string ApiProxy::problemWith(const PLGameApiEntryPoints* apiClass) {
     });
 }
 
-ApiProxy::ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback)
+ApiProxy::ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::core::DomainId domain, Callback callback)
     : apiClass_(apiClass), domain_(domain), apiCallback_(std::move(callback)),
       context_(CallbackRegistry<Callback>::instance().add(apiCallback_)) {
     ModuleBoundary::callModule(domain_, "containerReady", [&](RtError* error) {

@@ -3,7 +3,7 @@
 // runs the handshake), passes notifications on and disposes the class. Calls in both
 // directions cross as ModuleBoundary says: into the module's domain, and back into the host's.
 #include "gameapi/PLGameProtocol.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/module/ModuleValue.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
     using Callback = std::function<void(const std::string& command, const std::string& gameId, const Arguments& args)>;
 
     // Calls the class's containerReady with the callback: the handshake runs inside.
-    ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::module::DomainId domain, Callback callback);
+    ApiProxy(const PLGameApiEntryPoints* apiClass, runtime::core::DomainId domain, Callback callback);
     ~ApiProxy();
     ApiProxy(const ApiProxy&) = delete;
     ApiProxy& operator=(const ApiProxy&) = delete;
@@ -35,7 +35,7 @@ private:
     static int32_t onCallback(void* context, const char* command, const char* gameId, const RtValue* args,
                               uint32_t count, RtError* error);
     const PLGameApiEntryPoints* apiClass_;
-    runtime::module::DomainId domain_;
+    runtime::core::DomainId domain_;
     Callback apiCallback_;
     void* context_;
 };

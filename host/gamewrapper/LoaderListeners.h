@@ -2,8 +2,8 @@
 // What the host hears from a module's loader: the finished load, the load's error and the
 // errors that the module's code raises and nothing catches. Each handler runs only while the
 // owner's `alive` token lives; stop() ends all three.
+#include "runtime/core/Domain.h"
 #include "runtime/events/EventDispatcher.h"
-#include "runtime/module/Domain.h"
 #include "runtime/module/Loader.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ public:
     struct Handlers {
         std::function<void()> loaded;
         std::function<void(const std::string& error)> loadError;
-        runtime::module::Domain::ErrorHandler uncaught;
+        runtime::core::Domain::ErrorHandler uncaught;
     };
 
     void listen(runtime::module::Loader& loader, std::weak_ptr<int> alive, Handlers handlers);

@@ -8,9 +8,9 @@
 namespace host::gamewrapper {
 
 using runtime::module::BoundaryCall;
-using runtime::module::Domain;
+using runtime::core::Domain;
 
-void ModuleBoundary::callModule(runtime::module::DomainId domain, const char* entryPoint,
+void ModuleBoundary::callModule(runtime::core::DomainId domain, const char* entryPoint,
                                 const std::function<int32_t(RtError*)>& call) {
     RtError error{};
     int32_t result;
@@ -25,7 +25,7 @@ void ModuleBoundary::callModule(runtime::module::DomainId domain, const char* en
 }
 
 int32_t ModuleBoundary::callHost(RtError* error, const std::function<void()>& work) {
-    Domain::Scope host(runtime::module::HOST_DOMAIN);
+    Domain::Scope host(runtime::core::HOST_DOMAIN);
     return BoundaryCall::capture(error, work);
 }
 

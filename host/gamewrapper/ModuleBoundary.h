@@ -5,7 +5,7 @@
 // on. A callback from the module runs in the host's domain, so that what the host makes then
 // does not die with the module; what the host's side throws goes back to the module as the
 // call's error.
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/module/ModuleTable.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace host::gamewrapper {
 class ModuleBoundary {
 public:
     // Runs `call`, one entry point named `entryPoint`, inside `domain`.
-    static void callModule(runtime::module::DomainId domain, const char* entryPoint,
+    static void callModule(runtime::core::DomainId domain, const char* entryPoint,
                            const std::function<int32_t(RtError*)>& call);
     // Runs the host's side of a callback: RT_OK, or RT_FAILED with what `work` threw.
     static int32_t callHost(RtError* error, const std::function<void()>& work);

@@ -4,7 +4,7 @@
 #include "host/gamewrapper/NormalisedURL.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/KeyboardEvent.h"
 
 namespace host::gamewrapper {
 

@@ -1,7 +1,5 @@
 #include "runtime/bitmap/BitmapData.h"
 
-#include "runtime/display/Renderer.h"
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -159,10 +157,10 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rect& sr, geom
     markChanged();
 }
 
-void BitmapData::draw(const display::DisplayObject& source, const geom::Matrix& matrix, bool smoothing,
+void BitmapData::draw(const Drawable& source, const geom::Matrix& matrix, bool smoothing,
                       const geom::Rect* clip) {
     if (!surface_) return;
-    display::Renderer::drawInto(surface_, source, matrix, smoothing, clip);
+    source.drawInto(surface_, matrix, smoothing, clip);
     markChanged();
 }
 

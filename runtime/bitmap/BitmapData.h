@@ -1,5 +1,6 @@
 #pragma once
 // Pixels of a picture: ARGB32, premultiplied, held in a Cairo image surface.
+#include "runtime/bitmap/Drawable.h"
 #include "runtime/geom/Geometry.h"
 
 #include <cairo.h>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace runtime::display { class DisplayObject; }
 
 namespace runtime::bitmap {
 
@@ -45,7 +44,7 @@ public:
     void copyPixels(const BitmapData& source, const geom::Rect& sourceRect, geom::Point destPoint);
     // Draws a display object (and its children) over the picture, its own origin at the
     // picture's origin, through `matrix`.
-    void draw(const display::DisplayObject& source, const geom::Matrix& matrix = {}, bool smoothing = false,
+    void draw(const Drawable& source, const geom::Matrix& matrix = {}, bool smoothing = false,
               const geom::Rect* clip = nullptr);
     std::shared_ptr<BitmapData> clone() const;
     bool writePng(const std::string& path) const;

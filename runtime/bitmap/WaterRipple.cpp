@@ -1,7 +1,5 @@
 #include "runtime/bitmap/WaterRipple.h"
 
-#include "runtime/display/Bitmap.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,7 +15,7 @@ constexpr int32_t LIMIT = 4 * AMPLITUDE;
 constexpr int32_t STILL = 1 << 11;
 } // namespace
 
-WaterRipple::WaterRipple(std::shared_ptr<display::Bitmap> layer, double strength, int cellSize)
+WaterRipple::WaterRipple(std::shared_ptr<PictureLayer> layer, double strength, int cellSize)
     : layer_(layer), strength_(strength), cell_(cellSize) {
     if (!layer || !layer->bitmapData() || !layer->bitmapData()->surface())
         throw std::invalid_argument("WaterRipple: the layer shows no picture");
@@ -83,7 +81,7 @@ void WaterRipple::advance() {
     }
     step();
     computeVectors();
-    layer->invalidate();
+    layer->repaintLayer();
     render();
     // Until its first frame the layer shows its own picture, as drawn by its owner.
     if (layer->bitmapData() != output_) layer->setBitmapData(output_);

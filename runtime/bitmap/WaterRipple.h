@@ -8,13 +8,12 @@
 // the source, which its owner may go on drawing into (the effect reads it late in the frame).
 // stop() gives the layer its picture back.
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/bitmap/PictureLayer.h"
 #include "runtime/clock/FrameHook.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace runtime::display { class Bitmap; }
 
 namespace runtime::bitmap {
 
@@ -26,7 +25,7 @@ public:
     // Starts over `layer` (which must show a picture): displacements of up to `strength`
     // pixels, one grid node per `cellSize` pixels. Throws std::invalid_argument for a layer
     // without a picture, a cell size below 2 or a negative strength.
-    WaterRipple(std::shared_ptr<display::Bitmap> layer, double strength, int cellSize);
+    WaterRipple(std::shared_ptr<PictureLayer> layer, double strength, int cellSize);
     ~WaterRipple();
     WaterRipple(const WaterRipple&) = delete;
     WaterRipple& operator=(const WaterRipple&) = delete;
@@ -55,7 +54,7 @@ private:
     void computeVectors();
     void render();
 
-    std::weak_ptr<display::Bitmap> layer_;
+    std::weak_ptr<PictureLayer> layer_;
     BitmapDataPtr source_, output_;
     double strength_;
     int cell_;

@@ -2,13 +2,11 @@
 
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Guard.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/display/Stage.h"
 #include "runtime/events/EventDispatcher.h"
-#include "runtime/module/ModuleLoader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace runtime::clock {
 namespace {
@@ -16,7 +14,19 @@ std::unique_ptr<Loop>& current() {
     static std::unique_ptr<Loop> l;
     return l;
 }
+Loop::StageFactory& stageFactory() {
+    static Loop::StageFactory f = nullptr;
+    return f;
+}
+std::vector<std::function<void()>>& resetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 } // namespace
+
+void Loop::setStageFactory(StageFactory factory) { stageFactory() = factory; }
+
+void Loop::addResetHook(std::function<void()> fn) { resetHooks().push_back(std::move(fn)); }
 
 Loop& Loop::instance() {
     if (!current()) reset(false);
@@ -29,14 +39,14 @@ void Loop::reset(bool manual, int w, int h) {
     // The old stage is emptied first, while its loop is still the current one: listeners of
     // its objects ("removedFromStage", disposal) may still use the loop.
     if (current()) {
-        current()->stage_->removeChildren();
-        for (auto& s : current()->stages()) s->removeChildren();
+        current()->mainFrames_->removeAllContent();
+        for (auto& s : current()->stages()) s->removeAllContent();
         core::Deferred::drain();
     }
     current().reset();
     core::Deferred::drain();
     // Modules unloaded during the old loop's last turn are released now, not forgotten.
-    module::ModuleLoader::releasePending();
+    for (auto& hook : resetHooks()) hook();
     current().reset(new Loop(manual, w, h));
 }
 
@@ -45,29 +55,32 @@ Loop::Loop(bool manual, int w, int h) : thread_(std::this_thread::get_id()) {
         clock_ = std::make_unique<ManualClock>();
     else
         clock_ = std::make_unique<MonotonicClock>();
-    stage_ = std::make_shared<display::Stage>(w, h);
+    if (!stageFactory()) throw std::logic_error("Loop: no stage factory registered (the display tree registers it)");
+    MainStage main = stageFactory()(w, h);
+    stage_ = std::move(main.stage);
+    mainFrames_ = std::move(main.frames);
     frameBase_ = lastFrameAt_ = clock_->now();
-    baseRate_ = stage_->frameRate();
+    baseRate_ = mainFrames_->frameRate();
     nextFrameAt_ = frameBase_ + frameInterval();
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        module::Domain::addUnloadHook([](module::DomainId d) {
+        core::Domain::addUnloadHook([](core::DomainId d) {
             if (current()) current()->removeDomain(d);
         });
     }
 }
 
-double Loop::frameInterval() const { return 1000.0 / stage_->frameRate(); }
+double Loop::frameInterval() const { return 1000.0 / mainFrames_->frameRate(); }
 
 double Loop::nextFrameTime() const {
-    if (stage_->frameRate() != baseRate_) return lastFrameAt_ + frameInterval();
+    if (mainFrames_->frameRate() != baseRate_) return lastFrameAt_ + frameInterval();
     return nextFrameAt_;
 }
 
 void Loop::syncFrameRate() {
-    if (stage_->frameRate() == baseRate_) return;
-    baseRate_ = stage_->frameRate();
+    if (mainFrames_->frameRate() == baseRate_) return;
+    baseRate_ = mainFrames_->frameRate();
     frameBase_ = lastFrameAt_;
     framesSinceBase_ = 0;
     nextFrameAt_ = frameBase_ + frameInterval();
@@ -93,7 +106,7 @@ TaskId Loop::schedule(double atMs, std::function<void()> fn) {
     // must not cancel a task of the new loop.
     static TaskId nextTask = 1;
     TaskId id = nextTask++;
-    Task t{id, atMs, std::move(fn), module::Domain::current()};
+    Task t{id, atMs, std::move(fn), core::Domain::current()};
     auto pos = std::upper_bound(tasks_.begin(), tasks_.end(), t,
                                 [](const Task& a, const Task& b) { return a.at < b.at || (a.at == b.at && a.id < b.id); });
     tasks_.insert(pos, std::move(t));
@@ -109,7 +122,7 @@ bool Loop::isScheduled(TaskId id) const {
 }
 
 int Loop::addFrameHook(int order, std::function<void()> fn) {
-    Hook h{nextHook_++, order, std::move(fn), module::Domain::current()};
+    Hook h{nextHook_++, order, std::move(fn), core::Domain::current()};
     auto pos = std::upper_bound(frameHooks_.begin(), frameHooks_.end(), h,
                                 [](const Hook& a, const Hook& b) { return a.order < b.order; });
     frameHooks_.insert(pos, std::move(h));
@@ -121,7 +134,7 @@ void Loop::removeFrameHook(int id) {
 }
 
 int Loop::addTurnHook(std::function<void()> fn) {
-    turnHooks_.push_back({nextHook_++, 0, std::move(fn), module::Domain::current()});
+    turnHooks_.push_back({nextHook_++, 0, std::move(fn), core::Domain::current()});
     return nextHook_ - 1;
 }
 
@@ -129,30 +142,30 @@ void Loop::removeTurnHook(int id) {
     std::erase_if(turnHooks_, [&](const Hook& h) { return h.id == id; });
 }
 
-void Loop::addStage(const std::shared_ptr<display::Stage>& stage) {
-    if (!stage || stage == stage_) return;
+void Loop::addStage(const std::shared_ptr<FrameStage>& stage) {
+    if (!stage || stage == mainFrames_) return;
     for (auto& w : stages_)
         if (w.lock() == stage) return;
     stages_.push_back(stage);
 }
 
-void Loop::removeStage(const display::Stage* stage) {
-    std::erase_if(stages_, [&](const std::weak_ptr<display::Stage>& w) {
+void Loop::removeStage(const FrameStage* stage) {
+    std::erase_if(stages_, [&](const std::weak_ptr<FrameStage>& w) {
         auto s = w.lock();
         return !s || s.get() == stage;
     });
 }
 
-std::vector<std::shared_ptr<display::Stage>> Loop::stages() const {
-    std::vector<std::shared_ptr<display::Stage>> out;
+std::vector<std::shared_ptr<FrameStage>> Loop::stages() const {
+    std::vector<std::shared_ptr<FrameStage>> out;
     for (auto& w : stages_)
         if (auto s = w.lock()) out.push_back(std::move(s));
     return out;
 }
 
-void Loop::removeDomain(module::DomainId d) {
-    stage_->removeDomainObjects(d);
-    for (auto& s : stages()) s->removeDomainObjects(d);
+void Loop::removeDomain(core::DomainId d) {
+    mainFrames_->removeDomainContent(d);
+    for (auto& s : stages()) s->removeDomainContent(d);
     std::erase_if(tasks_, [&](const Task& t) { return t.domain == d; });
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
@@ -164,7 +177,7 @@ void Loop::removeDomain(module::DomainId d) {
 
 void Loop::post(std::function<void()> fn) {
     // The domain bookkeeping belongs to the loop's thread; other threads post for the host.
-    module::DomainId domain = std::this_thread::get_id() == thread_ ? module::Domain::current() : module::HOST_DOMAIN;
+    core::DomainId domain = std::this_thread::get_id() == thread_ ? core::Domain::current() : core::HOST_DOMAIN;
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back({std::move(fn), domain});
 }
@@ -173,18 +186,18 @@ void Loop::endOfEvent() { core::Deferred::drain(); }
 
 void Loop::runFrame() {
     frames_++;
-    core::guarded("frame timelines", [] { display::MovieClip::advanceAll(); });
+    core::guarded("frame timelines", [this] { mainFrames_->beginFrame(); });
     endOfEvent();
     events::EventDispatcher::broadcast(events::Event::ENTER_FRAME);
     endOfEvent();
     auto hooks = frameHooks_;
     for (auto& h : hooks) {
         if (std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const Hook& x) { return x.id == h.id; })) continue;
-        module::Domain::Scope scope(h.domain);
+        core::Domain::Scope scope(h.domain);
         core::guarded("frame hook", h.fn);
         endOfEvent();
     }
-    lastRenderRect_ = stage_->render();
+    lastRenderRect_ = mainFrames_->render();
     // By index, without a copy: a frame allocates nothing for this, and rendering adds no stage.
     for (size_t i = 0; i < stages_.size(); i++)
         if (auto s = stages_[i].lock()) s->render();
@@ -194,7 +207,7 @@ void Loop::runDueTasks(double upTo) {
     while (!tasks_.empty() && tasks_.front().at <= upTo) {
         Task t = std::move(tasks_.front());
         tasks_.erase(tasks_.begin());
-        module::Domain::Scope scope(t.domain);
+        core::Domain::Scope scope(t.domain);
         core::guarded("timer", t.fn);
         endOfEvent();
     }
@@ -208,8 +221,8 @@ void Loop::drainPosted() {
     }
     for (size_t i = 0; i < work.size(); i++) {
         // Work of a domain unloaded by earlier work of this batch is dropped too.
-        if (!module::Domain::isAlive(work[i].domain)) continue;
-        module::Domain::Scope scope(work[i].domain);
+        if (!core::Domain::isAlive(work[i].domain)) continue;
+        core::Domain::Scope scope(work[i].domain);
         core::guarded("posted work", work[i].fn);
         endOfEvent();
     }
@@ -219,7 +232,7 @@ void Loop::runTurnHooks() {
     auto hooks = turnHooks_;
     for (auto& h : hooks) {
         if (std::none_of(turnHooks_.begin(), turnHooks_.end(), [&](const Hook& x) { return x.id == h.id; })) continue;
-        module::Domain::Scope scope(h.domain);
+        core::Domain::Scope scope(h.domain);
         core::guarded("turn hook", h.fn);
         endOfEvent();
     }

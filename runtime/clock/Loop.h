@@ -5,8 +5,9 @@
 // that are due, the work posted from other threads and input, and the turn hooks (web
 // completions). Tests and the headless runner drive it on a manual clock.
 #include "runtime/clock/Clock.h"
+#include "runtime/clock/FrameStage.h"
+#include "runtime/core/Domain.h"
 #include "runtime/geom/Geometry.h"
-#include "runtime/module/Domain.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,19 @@ public:
     // A fresh loop for tests: manual clock at 0, no timers, a new 1024x600 stage.
     static void reset(bool manualClock = true, int stageWidth = 1024, int stageHeight = 600);
 
+    // The main stage as everyone sees it, and as the loop drives it (one object).
+    struct MainStage {
+        std::shared_ptr<display::Stage> stage;
+        std::shared_ptr<FrameStage> frames;
+    };
+    // How every loop makes its main stage: the display tree registers this once, as the runtime
+    // library loads, so that the loop needs nothing of the display tree but FrameStage.
+    using StageFactory = MainStage (*)(int width, int height);
+    static void setStageFactory(StageFactory factory);
+    // Work that runs after every reset once the old loop is gone (what the old loop would have
+    // released in a later turn is released then). Hooks stay for every later reset.
+    static void addResetHook(std::function<void()> fn);
+
     Clock& clock() { return *clock_; }
     double now() const { return clock_->now(); }
     display::Stage& stage() { return *stage_; }
@@ -35,10 +49,10 @@ public:
     // A further stage beside the main one (the root of a second window): every frame renders
     // it after the main stage, a module's objects on it go when the module unloads, and a reset
     // empties it. The loop does not keep it alive; it leaves when it is removed or destroyed.
-    void addStage(const std::shared_ptr<display::Stage>& stage);
-    void removeStage(const display::Stage* stage);
+    void addStage(const std::shared_ptr<FrameStage>& stage);
+    void removeStage(const FrameStage* stage);
     // The further stages alive now, in the order they were added.
-    std::vector<std::shared_ptr<display::Stage>> stages() const;
+    std::vector<std::shared_ptr<FrameStage>> stages() const;
 
     // Runs `fn` once at clock time `atMs` (or later), in the current code domain.
     TaskId schedule(double atMs, std::function<void()> fn);
@@ -89,7 +103,7 @@ private:
         TaskId id;
         double at;
         std::function<void()> fn;
-        module::DomainId domain;
+        core::DomainId domain;
     };
     void runDueTasks(double upTo);
     void drainPosted();
@@ -99,23 +113,24 @@ private:
     // drift by rounding; a new frame rate starts a new base at the last frame.
     void syncFrameRate();
     void frameDone(double now);
-    void removeDomain(module::DomainId d);
+    void removeDomain(core::DomainId d);
 
     std::unique_ptr<Clock> clock_;
     std::shared_ptr<display::Stage> stage_;
+    std::shared_ptr<FrameStage> mainFrames_; // the same object as stage_
     std::vector<Task> tasks_; // kept sorted by (at, id)
     struct Hook {
         int id;
         int order;
         std::function<void()> fn;
-        module::DomainId domain;
+        core::DomainId domain;
     };
     std::vector<Hook> frameHooks_, turnHooks_;
-    std::vector<std::weak_ptr<display::Stage>> stages_;
+    std::vector<std::weak_ptr<FrameStage>> stages_;
     int nextHook_ = 1;
     struct Posted {
         std::function<void()> fn;
-        module::DomainId domain;
+        core::DomainId domain;
     };
     std::mutex postedMutex_;
     std::vector<Posted> posted_;

@@ -1,7 +1,7 @@
 #include "runtime/core/Guard.h"
 
+#include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
-#include "runtime/module/Domain.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace runtime::core {
 void reportUncaught(std::string_view where, std::string_view message) {
     std::string line = "Uncaught error in " + std::string(where) + ": " + std::string(message);
     Log::write(line);
-    module::Domain::reportError(module::Domain::takeErrorDomain(), std::string(message), std::string(where));
+    Domain::reportError(Domain::takeErrorDomain(), std::string(message), std::string(where));
 }
 
 } // namespace runtime::core

@@ -1,17 +1,19 @@
 #pragma once
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/bitmap/PictureLayer.h"
 #include "runtime/display/DisplayObject.h"
 
 namespace runtime::display {
 
 // Shows a picture at its origin; the picture may be shared by many bitmaps.
-class Bitmap : public DisplayObject {
+class Bitmap : public DisplayObject, public bitmap::PictureLayer {
 public:
     explicit Bitmap(bitmap::BitmapDataPtr data = nullptr, bool smoothing = false);
     ~Bitmap() override;
 
-    const bitmap::BitmapDataPtr& bitmapData() const { return data_; }
-    void setBitmapData(bitmap::BitmapDataPtr data);
+    const bitmap::BitmapDataPtr& bitmapData() const override { return data_; }
+    void setBitmapData(bitmap::BitmapDataPtr data) override;
+    void repaintLayer() override { invalidate(); }
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool v);
 

@@ -1,15 +1,16 @@
 #include "runtime/display/DisplayObject.h"
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/FilterCache.h"
+#include "runtime/display/LoaderInfo.h"
+#include "runtime/display/Renderer.h"
 #include "runtime/display/Stage.h"
-#include "runtime/filters/FilterCache.h"
-#include "runtime/module/LoaderInfo.h"
 
 #include <cmath>
 
 namespace runtime::display {
 
-DisplayObject::DisplayObject() : domain_(module::Domain::current()) {}
+DisplayObject::DisplayObject() : domain_(core::Domain::current()) {}
 DisplayObject::~DisplayObject() = default;
 
 // Position, scale, rotation and visibility change the bounds in the parent, not the object's
@@ -103,7 +104,7 @@ const DisplayObject* DisplayObject::root() const {
     return o;
 }
 
-module::LoaderInfo* DisplayObject::loaderInfo() const { return module::LoaderInfo::forDomain(domain_).get(); }
+LoaderInfo* DisplayObject::loaderInfo() const { return LoaderInfo::forDomain(domain_).get(); }
 
 Matrix DisplayObject::concatenatedMatrix() const {
     Matrix m = matrix();
@@ -205,6 +206,10 @@ void DisplayObject::boundsChanged() {
 }
 
 events::EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+void DisplayObject::drawInto(cairo_surface_t* target, const Matrix& matrix, bool smoothing, const Rect* clip) const {
+    Renderer::drawInto(target, *this, matrix, smoothing, clip);
+}
 
 bool DisplayObject::getTweenProperty(std::string_view n, double& v) const {
     if (n == "x") v = x_;

@@ -2,6 +2,7 @@
 // Hand-written: the display tree (position, scale, rotation, opacity, visibility, masks and
 // clip rectangles, bounds, coordinate conversion, damage tracking); no packaged library keeps
 // a retained scene graph with these event semantics.
+#include "runtime/bitmap/Drawable.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/filters/BitmapFilter.h"
 #include "runtime/filters/ColorTransform.h"
@@ -14,18 +15,17 @@
 #include <string>
 #include <vector>
 
-namespace runtime::module { class LoaderInfo; }
-namespace runtime::filters { class FilterCache; class FilteredRenderer; }
-
 namespace runtime::display {
 
 class DisplayObjectContainer;
+class FilterCache;
+class LoaderInfo;
 class Stage;
 using geom::Matrix;
 using geom::Point;
 using geom::Rect;
 
-class DisplayObject : public events::EventDispatcher, public tween::TweenTarget {
+class DisplayObject : public events::EventDispatcher, public tween::TweenTarget, public bitmap::Drawable {
 public:
     DisplayObject();
     ~DisplayObject() override;
@@ -80,9 +80,9 @@ public:
     Stage* stage() const;
     // The topmost ancestor (the stage when on it).
     const DisplayObject* root() const;
-    module::DomainId domain() const { return domain_; }
+    core::DomainId domain() const { return domain_; }
     // The load record of the module that created this object (its address and progress).
-    module::LoaderInfo* loaderInfo() const;
+    LoaderInfo* loaderInfo() const;
 
     Matrix matrix() const { return Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_); }
     Matrix concatenatedMatrix() const;
@@ -121,6 +121,9 @@ public:
     // Tells the object that its own content changed size (after the change).
     void contentBoundsChanged() { boundsChanged(); }
 
+    // Draws the object and its children into a picture (see Renderer::drawInto).
+    void drawInto(cairo_surface_t* target, const Matrix& matrix, bool smoothing, const Rect* clip) const override;
+
     bool getTweenProperty(std::string_view name, double& value) const override;
     bool setTweenProperty(std::string_view name, double value) override;
 
@@ -135,7 +138,7 @@ private:
     friend class DisplayObjectContainer;
     friend class Stage;
     friend class Renderer;
-    friend class filters::FilteredRenderer;
+    friend class FilteredRenderer;
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
     // A change of position, scale, rotation, opacity or visibility: the object's own kept
     // filter result stays, those of its ancestors (whose content it is) go stale.
@@ -154,9 +157,9 @@ private:
     std::shared_ptr<DisplayObject> mask_;
     std::vector<filters::BitmapFilterPtr> filters_;
     filters::ColorTransform colorTransform_;
-    mutable std::unique_ptr<filters::FilterCache> filterCache_;
+    mutable std::unique_ptr<FilterCache> filterCache_;
     DisplayObjectContainer* parent_ = nullptr;
-    module::DomainId domain_;
+    core::DomainId domain_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

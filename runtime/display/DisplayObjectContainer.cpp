@@ -124,7 +124,7 @@ void DisplayObjectContainer::removeChildren() {
     while (!children_.empty()) removeChildAt(children_.size() - 1);
 }
 
-void DisplayObjectContainer::removeDomainObjects(module::DomainId domain) {
+void DisplayObjectContainer::removeDomainObjects(core::DomainId domain) {
     const std::vector<DisplayObjectPtr> snapshot = children_;
     for (const DisplayObjectPtr& child : snapshot) {
         if (child->parent() != this) continue;

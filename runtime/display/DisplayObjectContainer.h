@@ -25,7 +25,7 @@ public:
     void removeChildren();
     // Takes every descendant that `domain` made out of the tree, wherever it sits (the domain
     // unloads); each removal is an event of its own.
-    void removeDomainObjects(module::DomainId domain);
+    void removeDomainObjects(core::DomainId domain);
 
     size_t numChildren() const { return children_.size(); }
     const DisplayObjectPtr& getChildAt(size_t index) const;

@@ -19,7 +19,7 @@ std::unordered_set<MovieClip*>& liveClips() {
 } // namespace
 
 MovieClip::MovieClip(int totalFrames) : total_(std::max(1, totalFrames)), playing_(total_ > 1) {
-    static const bool hooked = (module::Domain::addUnloadHook(&MovieClip::stopDomain), true);
+    static const bool hooked = (core::Domain::addUnloadHook(&MovieClip::stopDomain), true);
     (void)hooked;
     clips().push_back(this);
     liveClips().insert(this);
@@ -77,7 +77,7 @@ void MovieClip::setFrameContent(int frame, std::vector<DisplayObjectPtr> content
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
 
-void MovieClip::stopDomain(module::DomainId domain) {
+void MovieClip::stopDomain(core::DomainId domain) {
     for (MovieClip* c : clips())
         if (c->domain() == domain) c->playing_ = false;
 }

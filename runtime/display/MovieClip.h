@@ -36,7 +36,7 @@ public:
     // Moves every playing clip on by one frame; the loop calls this once per frame.
     static void advanceAll();
     // Stops the timeline of every clip the domain made (the domain unloads).
-    static void stopDomain(module::DomainId domain);
+    static void stopDomain(core::DomainId domain);
 
 private:
     void enterFrame(int frame);

@@ -1,7 +1,7 @@
 #include "runtime/display/Renderer.h"
 
 #include "runtime/display/DisplayObjectContainer.h"
-#include "runtime/filters/FilteredRenderer.h"
+#include "runtime/display/FilteredRenderer.h"
 
 namespace runtime::display {
 namespace {
@@ -32,7 +32,7 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
     if (!bounds.intersects(clip)) return;
     // Filters and colour transforms draw through a kept picture of the object.
     if (!asMask && o.hasEffects()) {
-        filters::FilteredRenderer::render(cr, o, m, a, clip, stageToDevice);
+        FilteredRenderer::render(cr, o, m, a, clip, stageToDevice);
         return;
     }
 

@@ -4,8 +4,6 @@
 
 #include <cairo.h>
 
-namespace runtime::filters { class FilteredRenderer; }
-
 namespace runtime::display {
 
 class Renderer {
@@ -19,7 +17,7 @@ public:
                          const Rect* clip);
 
 private:
-    friend class filters::FilteredRenderer;
+    friend class FilteredRenderer;
     static void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& local, const Rect& clip,
                              double alpha, const Matrix& stageToDevice, bool asMask = false);
 };

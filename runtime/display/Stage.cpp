@@ -1,7 +1,10 @@
 #include "runtime/display/Stage.h"
 
+#include "runtime/clock/Loop.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Renderer.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 
 #include <algorithm>
@@ -9,11 +12,25 @@
 
 namespace runtime::display {
 
+namespace {
+// The loop makes its main stage here, as the runtime library loads: it knows stages only as
+// frame stages.
+[[maybe_unused]] const bool stageFactoryRegistered = [] {
+    clock::Loop::setStageFactory([](int width, int height) {
+        auto stage = std::make_shared<Stage>(width, height);
+        return clock::Loop::MainStage{stage, stage};
+    });
+    return true;
+}();
+} // namespace
+
 Stage::Stage(int width, int height) : width_(width), height_(height) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
     damage_ = cairo_region_create();
     invalidateAll();
 }
+
+void Stage::beginFrame() { MovieClip::advanceAll(); }
 
 Stage::~Stage() {
     removeChildren();
@@ -233,7 +250,7 @@ void Stage::forgetExpired() {
     auto gone = [](const auto& w) {
         auto p = w.lock();
         auto* o = dynamic_cast<const DisplayObject*>(p.get());
-        return !p || (o && !module::Domain::isAlive(o->domain()));
+        return !p || (o && !core::Domain::isAlive(o->domain()));
     };
     std::erase_if(damaged_, gone);
     std::erase_if(overChain_, gone);

@@ -1,6 +1,7 @@
 #pragma once
 // The stage: root of the display tree, its size and frame rate, its settings (which a host may
 // refuse), pointer and key input, and the rendering of what changed into its surface.
+#include "runtime/clock/FrameStage.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
 #include <cairo.h>
@@ -18,7 +19,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class Stage : public DisplayObjectContainer {
+class Stage : public DisplayObjectContainer, public clock::FrameStage {
 public:
     Stage(int width, int height);
     ~Stage() override;
@@ -28,7 +29,7 @@ public:
     // The window's new size; sends "resize".
     void resize(int width, int height);
 
-    double frameRate() const { return frameRate_; }
+    double frameRate() const override { return frameRate_; }
     void setFrameRate(double fps);
 
     const std::string& scaleMode() const { return scaleMode_; }
@@ -76,12 +77,18 @@ public:
 
     // Rendering: repaints what changed since the last render. Returns the repainted area
     // (empty when nothing changed, in which case nothing was composed).
-    Rect render();
+    Rect render() override;
     // Hears the area of every render that repainted something (a window showing the stage
     // redraws that part).
     using RenderedHandler = std::function<void(const Rect& repainted)>;
     void setRenderedHandler(RenderedHandler h) { renderedHandler_ = std::move(h); }
     cairo_surface_t* surface() const { return surface_; }
+
+    // How the loop drives it: every movie clip's timeline advances at the start of each frame;
+    // a reset empties it, an unloaded module's objects leave it.
+    void beginFrame() override;
+    void removeAllContent() override { removeChildren(); }
+    void removeDomainContent(core::DomainId domain) override { removeDomainObjects(domain); }
     bool writePng(const std::string& path);
     void invalidateAll();
     void addDamage(const Rect& r);

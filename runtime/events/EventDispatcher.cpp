@@ -81,7 +81,7 @@ void EventDispatcher::installUnloadHook() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    module::Domain::addUnloadHook([](module::DomainId d) {
+    core::Domain::addUnloadHook([](core::DomainId d) {
         std::vector<EventDispatcher*> all(alive().begin(), alive().end());
         for (auto* p : all)
             if (alive().count(p)) p->removeDomain(d);
@@ -91,7 +91,7 @@ void EventDispatcher::installUnloadHook() {
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                              int priority) {
     auto e = std::make_shared<Entry>(Entry{nextId++, type, useCapture, priority, std::move(listener),
-                                           module::Domain::current()});
+                                           core::Domain::current()});
     auto pos = std::find_if(entries_.begin(), entries_.end(), [&](auto& x) { return x->priority < priority; });
     entries_.insert(pos, e);
     if (isBroadcastType(type)) {
@@ -121,7 +121,7 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
         if (auto* m = broadcastMembers(type, false)) std::erase(*m, this);
 }
 
-void EventDispatcher::removeDomain(module::DomainId domain) {
+void EventDispatcher::removeDomain(core::DomainId domain) {
     std::vector<ListenerId> ids;
     for (auto& e : entries_)
         if (e->domain == domain) ids.push_back(e->id);
@@ -143,7 +143,7 @@ void EventDispatcher::callListeners(Event& event, bool capturePhase) {
     event.currentTarget_ = this;
     for (auto& e : snapshot) {
         if (e->removed) continue;
-        module::Domain::Scope scope(e->domain);
+        core::Domain::Scope scope(e->domain);
         e->fn(event);
         if (event.stoppedNow_) break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Hand-written: the event model of the display tree (capture, target and bubble phases,
 // priorities, removal during dispatch), which no packaged library provides in this form.
+#include "runtime/core/Domain.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
 
 #include <functional>
 #include <memory>
@@ -50,11 +50,11 @@ private:
         bool capture;
         int priority;
         Listener fn;
-        module::DomainId domain;
+        core::DomainId domain;
         bool removed = false;
     };
     void callListeners(Event& event, bool capturePhase);
-    void removeDomain(module::DomainId domain);
+    void removeDomain(core::DomainId domain);
     static void installUnloadHook();
 
     std::vector<std::shared_ptr<Entry>> entries_;

@@ -25,26 +25,4 @@ public:
     bool buttonDown;
 };
 
-// Key events; `keyCode` follows the runtime's key table (Keyboard.h).
-class KeyboardEvent : public Event {
-public:
-    static constexpr const char* KEY_DOWN = "keyDown";
-    static constexpr const char* KEY_UP = "keyUp";
-
-    KeyboardEvent(std::string type, uint32_t keyCode, uint32_t charCode)
-        : Event(std::move(type), true), keyCode(keyCode), charCode(charCode) {}
-    uint32_t keyCode;
-    uint32_t charCode;
-};
-
-// Key codes of the keys the game uses.
-namespace Keyboard {
-constexpr uint32_t BACKSPACE = 8, TAB = 9, ENTER = 13, SHIFT = 16, CONTROL = 17, ESCAPE = 27, SPACE = 32;
-constexpr uint32_t PAGE_UP = 33, PAGE_DOWN = 34, END = 35, HOME = 36;
-constexpr uint32_t LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, DELETE = 46;
-constexpr uint32_t NUMBER_0 = 48; // '0'..'9' are 48..57
-constexpr uint32_t A = 65;        // 'A'..'Z' are 65..90
-constexpr uint32_t F1 = 112;      // F1..F12 are 112..123
-} // namespace Keyboard
-
 } // namespace runtime::events

@@ -1,6 +1,6 @@
 #include "runtime/headless/ScriptLine.h"
 
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 #include "runtime/headless/ScriptLine.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         if (!hooks->runAction) return error = "the module takes no actions", false;
         // The module's code runs in the module's domain, as every call of the host into it does:
         // what the action starts (timers, tweens, listeners) ends when the module is unloaded.
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         hooks->runAction(line.text.c_str());
         break;
     }
@@ -113,7 +113,7 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         if (!hooks->dumpState) return error = "the module has no game state to dump", false;
         std::string json = "{}";
         {
-            module::Domain::Scope scope(m->domain());
+            core::Domain::Scope scope(m->domain());
             if (char* dumped = hooks->dumpState()) {
                 json = dumped;
                 hooks->freeText(dumped);

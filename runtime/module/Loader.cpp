@@ -37,7 +37,7 @@ void Loader::load(const std::string& address) {
     std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
     std::weak_ptr<events::EventDispatcher> self = weak_from_this();
     // The loader's own work belongs to the host, whichever code asked for the load.
-    Domain::Scope host(HOST_DOMAIN);
+    core::Domain::Scope host(core::HOST_DOMAIN);
     auto& loop = clock::Loop::instance();
     task_ = loop.schedule(loop.now(), [this, self, path] {
         if (self.expired()) return;
@@ -51,7 +51,7 @@ void Loader::load(const std::string& address) {
 void Loader::loadSigned(const std::string& url, const std::string& publicKey) {
     unloadAndStop();
     std::weak_ptr<events::EventDispatcher> self = weak_from_this();
-    Domain::Scope host(HOST_DOMAIN);
+    core::Domain::Scope host(core::HOST_DOMAIN);
     auto verifier = std::make_shared<ModuleVerifier>(publicKey);
     if (!verifier->keyProblem().empty()) {
         // Without a key nothing is fetched: it could not run anyway.
@@ -95,7 +95,7 @@ void Loader::start(const Opener& open) {
     }
     if (auto root = module_->root()) {
         // The root's arrival runs the module's start steps: an event of the module's own.
-        Domain::Scope scope(module_->domain());
+        core::Domain::Scope scope(module_->domain());
         core::guarded("module start", [&] { addChild(root); });
         clock::Loop::endOfEvent();
     }

@@ -42,7 +42,7 @@ public:
 
     // Receives the uncaught errors of the module's code from its start on; set it before the
     // load starts or during the same event.
-    void setUncaughtErrorHandler(Domain::ErrorHandler handler) { onError_ = std::move(handler); }
+    void setUncaughtErrorHandler(core::Domain::ErrorHandler handler) { onError_ = std::move(handler); }
     // The configuration document the next loads hand to their module in place of its own
     // (ModuleLoader::Options::configuration); none by default.
     void setConfiguration(std::optional<std::string> text) { configuration_ = std::move(text); }
@@ -57,7 +57,7 @@ private:
     void cancelPending();
 
     std::shared_ptr<LoadedModule> module_;
-    Domain::ErrorHandler onError_;
+    core::Domain::ErrorHandler onError_;
     std::optional<std::string> configuration_;
     clock::TaskId task_ = 0, completeTask_ = 0;
     uint64_t fetch_ = 0;

@@ -1,6 +1,6 @@
 #include "runtime/module/ModuleFetch.h"
 
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/module/ModuleVerifier.h"
 #include "runtime/net/ServiceSettings.h"
 
@@ -27,7 +27,7 @@ net::WebClient::RequestId ModuleFetch::start(const std::string& url, Done done) 
     request.lowSpeedBytesPerSecond = LOW_SPEED_BYTES_PER_SECOND;
     request.lowSpeedSeconds = LOW_SPEED_SECONDS;
     request.maxResponseBytes = MAX_BYTES;
-    Domain::Scope host(HOST_DOMAIN);
+    core::Domain::Scope host(core::HOST_DOMAIN);
     const bool https = isHttps(url);
     return net::WebClient::instance().send(std::move(request), [url, https, done = std::move(done)](net::WebResponse& r) {
         Result result;

@@ -100,7 +100,7 @@ const void* LoadedModule::statics(const std::string& name) const {
 display::DisplayObjectPtr LoadedModule::createInstance(const std::string& name) const {
     const RtModuleClass* c = findClass(name);
     if (!c || !c->create) return nullptr;
-    Domain::Scope scope(domain_);
+    core::Domain::Scope scope(domain_);
     RtObjectHandle* handle = nullptr;
     RtError error{};
     BoundaryCall::raise(c->create(c->qualifiedName, &handle, &error), error);
@@ -112,8 +112,8 @@ void LoadedModule::unload() {
     unloaded_ = true;
     if (root_ && root_->parent()) root_->parent()->removeChild(root_.get());
     root_.reset();
-    Domain::unload(domain_);
-    LoaderInfo::remove(domain_);
+    core::Domain::unload(domain_);
+    display::LoaderInfo::remove(domain_);
     info_.reset();
     pending().push_back({handle_, fd_});
     handle_ = nullptr;
@@ -122,7 +122,10 @@ void LoadedModule::unload() {
     // The module's code may be on the stack right now (it asked for its own unload): release
     // it only once the current event and its deferred frees are over.
     if (clock::Loop::exists()) {
-        module::Domain::Scope host(HOST_DOMAIN);
+        // A reset drops the posted release with its loop: the reset releases them instead.
+        static const bool releasedOnReset = (clock::Loop::addResetHook(&ModuleLoader::releasePending), true);
+        (void)releasedOnReset;
+        core::Domain::Scope host(core::HOST_DOMAIN);
         clock::Loop::instance().post(&ModuleLoader::releasePending);
     } else {
         ModuleLoader::releasePending();
@@ -144,11 +147,11 @@ size_t ModuleLoader::pendingReleases() { return pending().size(); }
 std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& url, size_t size, std::string& error,
                                                      const Options& options) {
     // The domain exists before any of the module's code runs, its static constructors included.
-    DomainId domain = Domain::create(url);
-    if (options.onError) Domain::setErrorHandler(domain, options.onError);
+    core::DomainId domain = core::Domain::create(url);
+    if (options.onError) core::Domain::setErrorHandler(domain, options.onError);
     auto fail = [&](void* handle, std::string why) {
         error = std::move(why);
-        Domain::unload(domain);
+        core::Domain::unload(domain);
         release(handle, fd);
         return std::shared_ptr<LoadedModule>();
     };
@@ -156,7 +159,7 @@ std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& 
     void* handle = nullptr;
     const RtModuleTable* table = nullptr;
     {
-        Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         handle = dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle) {
             auto entry = reinterpret_cast<RtModuleEntryFn>(dlsym(handle, RT_MODULE_ENTRY_SYMBOL));
@@ -172,13 +175,13 @@ std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& 
     }
     if (std::string problem = tableProblem(table); !problem.empty())
         return fail(handle, "module " + url + " " + problem);
-    if (table->name && *table->name) Domain::rename(domain, table->name);
+    if (table->name && *table->name) core::Domain::rename(domain, table->name);
     if (options.configuration) {
         if (!table->configure) return fail(handle, "module " + url + " takes no configuration document");
         RtError refused{};
         int32_t rc = RT_FAILED;
         {
-            Domain::Scope scope(domain);
+            core::Domain::Scope scope(domain);
             rc = table->configure(options.configuration->data(), options.configuration->size(), &refused);
         }
         if (rc != RT_OK) return fail(handle, "module " + url + " refused its configuration: " + refused.text);
@@ -190,13 +193,13 @@ std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& 
     m->table_ = table;
     m->domain_ = domain;
     m->url_ = url;
-    m->info_ = std::make_shared<LoaderInfo>(domain, url);
-    LoaderInfo::set(domain, m->info_);
+    m->info_ = std::make_shared<display::LoaderInfo>(domain, url);
+    display::LoaderInfo::set(domain, m->info_);
     // The whole file is here already.
     m->info_->reportProgress(double(size), double(size));
     if (table->rootClass && *table->rootClass) {
         // The module's start is an event of its own: what it throws reaches its domain's handler.
-        Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         core::guarded("module start", [&] { m->root_ = m->createInstance(table->rootClass); });
         clock::Loop::endOfEvent();
         if (!m->root_) core::Log::write("module " + url + " made no root display object");

@@ -3,9 +3,9 @@
 // opened from there, so every load is a new copy with its own statics, and what runs is
 // exactly the bytes that were read (and, for downloads, checked). Of a file only the part the
 // dynamic loader maps is copied; a download is kept whole, as it was signed.
+#include "runtime/core/Domain.h"
 #include "runtime/display/DisplayObject.h"
-#include "runtime/module/Domain.h"
-#include "runtime/module/LoaderInfo.h"
+#include "runtime/display/LoaderInfo.h"
 #include "runtime/module/ModuleTable.h"
 #include "runtime/module/ModuleVerifier.h"
 
@@ -20,11 +20,11 @@ namespace runtime::module {
 class LoadedModule {
 public:
     ~LoadedModule();
-    DomainId domain() const { return domain_; }
+    core::DomainId domain() const { return domain_; }
     // The module's table; only while it is loaded.
     const RtModuleTable& table() const { return *table_; }
     const std::string& url() const { return url_; }
-    std::shared_ptr<LoaderInfo> loaderInfo() const { return info_; }
+    std::shared_ptr<display::LoaderInfo> loaderInfo() const { return info_; }
 
     const RtModuleClass* findClass(const std::string& qualifiedName) const;
     // The class-level entry points of a class, or null when there is no such class or it has
@@ -44,7 +44,7 @@ public:
 private:
     friend class ModuleLoader;
     LoadedModule() = default;
-    DomainId domain_ = HOST_DOMAIN;
+    core::DomainId domain_ = core::HOST_DOMAIN;
     void* handle_ = nullptr;
     // The anonymous file the copy was opened from. It stays open while the copy is loaded:
     // the dynamic loader knows loaded objects by path, and a closed descriptor's number (and
@@ -53,7 +53,7 @@ private:
     int fd_ = -1;
     const RtModuleTable* table_ = nullptr;
     std::string url_;
-    std::shared_ptr<LoaderInfo> info_;
+    std::shared_ptr<display::LoaderInfo> info_;
     display::DisplayObjectPtr root_;
     bool unloaded_ = false;
 };
@@ -62,7 +62,7 @@ class ModuleLoader {
 public:
     struct Options {
         // Uncaught errors of the module's code, its start included (set before any of it runs).
-        Domain::ErrorHandler onError;
+        core::Domain::ErrorHandler onError;
         // A configuration document the module uses instead of its own, handed to it before its
         // root class is made; a module that takes none, or refuses this one, is not loaded.
         std::optional<std::string> configuration;

@@ -105,7 +105,7 @@ void AnalyticsClient::startTimer(double delayMs) {
     const uint64_t generation = ++timerGeneration_;
     std::weak_ptr<int> alive = alive_;
     // The client belongs to the runtime: no module's unload cancels its timers.
-    module::Domain::Scope scope(module::HOST_DOMAIN);
+    core::Domain::Scope scope(core::HOST_DOMAIN);
     auto& loop = clock::Loop::instance();
     loop.schedule(loop.now() + delayMs, [this, alive, generation] {
         if (alive.expired() || generation != timerGeneration_) return;
@@ -140,7 +140,7 @@ void AnalyticsClient::post() {
     request.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     request.timeoutMs = REQUEST_TIMEOUT_MS;
     std::weak_ptr<int> alive = alive_;
-    module::Domain::Scope scope(module::HOST_DOMAIN);
+    core::Domain::Scope scope(core::HOST_DOMAIN);
     WebClient::instance().send(std::move(request), [this, alive](const WebResponse& r) {
         if (!alive.expired()) answered(r);
     });

@@ -1,8 +1,8 @@
 #include "runtime/net/DownloadDecoder.h"
 
 #include "runtime/clock/Loop.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Guard.h"
-#include "runtime/module/Domain.h"
 #include "runtime/net/TurnHook.h"
 #include "runtime/sound/SoundDecoder.h"
 
@@ -49,7 +49,7 @@ struct Finished {
 // The asker's side of a job: touched on the loop's thread only.
 struct Waiting {
     DownloadDecoder::Done done;
-    module::DomainId domain;
+    core::DomainId domain;
 };
 
 void deliver();
@@ -73,7 +73,7 @@ struct State {
     }};
 
     State() {
-        module::Domain::addUnloadHook([](module::DomainId d) {
+        core::Domain::addUnloadHook([](core::DomainId d) {
             std::erase_if(state().waiting, [&](const auto& w) { return w.second.domain == d; });
         });
     }
@@ -124,8 +124,8 @@ void deliver() {
         if (it == s.waiting.end()) continue;
         Waiting w = std::move(it->second);
         s.waiting.erase(it);
-        if (!module::Domain::isAlive(w.domain)) continue;
-        module::Domain::Scope scope(w.domain);
+        if (!core::Domain::isAlive(w.domain)) continue;
+        core::Domain::Scope scope(w.domain);
         core::guarded("download decoding", [&] { w.done(f.result); });
         clock::Loop::endOfEvent();
     }
@@ -136,7 +136,7 @@ void deliver() {
 DownloadDecoder::Id DownloadDecoder::start(Kind kind, std::string bytes, size_t maxDecodedBytes, Done done) {
     State& s = state();
     const Id id = s.nextId++;
-    s.waiting.emplace(id, Waiting{std::move(done), module::Domain::current()});
+    s.waiting.emplace(id, Waiting{std::move(done), core::Domain::current()});
     Decoder decoder = s.testDecoders[int(kind)];
     if (!decoder) decoder = standard(kind);
     {

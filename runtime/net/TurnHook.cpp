@@ -1,7 +1,7 @@
 #include "runtime/net/TurnHook.h"
 
 #include "runtime/clock/Loop.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 
 namespace runtime::net {
 
@@ -24,7 +24,7 @@ void TurnHook::start() {
     auto life = std::make_shared<int>(0);
     state_->inLoop = life;
     // The hook belongs to the runtime, not to whichever module's call installed it.
-    module::Domain::Scope scope(module::HOST_DOMAIN);
+    core::Domain::Scope scope(core::HOST_DOMAIN);
     auto& loop = clock::Loop::instance();
     state_->id = loop.addTurnHook([s = state_, life] {
         auto leave = [&] {

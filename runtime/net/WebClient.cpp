@@ -17,7 +17,7 @@ struct WebClient::Transfer {
     Done done;
     std::function<void(double, double)> progress;
     double reported = -1;
-    module::DomainId domain = module::HOST_DOMAIN;
+    core::DomainId domain = core::HOST_DOMAIN;
     size_t maxBytes = 0;
     // Bytes taken in the current turn; past the share of a turn the transfer waits, paused,
     // for the next one.
@@ -64,7 +64,7 @@ WebClient& WebClient::instance() {
         static bool hooked = false;
         if (!hooked) {
             hooked = true;
-            module::Domain::addUnloadHook([](module::DomainId d) {
+            core::Domain::addUnloadHook([](core::DomainId d) {
                 if (current()) current()->cancelDomain(d);
             });
         }
@@ -95,7 +95,7 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     t->id = nextId_++;
     t->done = std::move(done);
     t->progress = std::move(request.onProgress);
-    t->domain = module::Domain::current();
+    t->domain = core::Domain::current();
     t->maxBytes = request.maxResponseBytes;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
@@ -173,7 +173,7 @@ void WebClient::cancel(RequestId id) {
     transfers_.erase(it);
 }
 
-void WebClient::cancelDomain(module::DomainId domain) {
+void WebClient::cancelDomain(core::DomainId domain) {
     std::vector<RequestId> ids;
     for (auto& t : transfers_)
         if (t->domain == domain) ids.push_back(t->id);
@@ -236,9 +236,9 @@ void WebClient::reportProgress() {
     // A progress callback may cancel transfers: each step looks its transfer up again.
     for (const Step& step : steps) {
         auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->id == step.id; });
-        if (it == transfers_.end() || !module::Domain::isAlive((*it)->domain)) continue;
+        if (it == transfers_.end() || !core::Domain::isAlive((*it)->domain)) continue;
         auto progress = (*it)->progress;
-        module::Domain::Scope scope((*it)->domain);
+        core::Domain::Scope scope((*it)->domain);
         core::guarded("web request progress", [&] { progress(step.loaded, step.total); });
         clock::Loop::endOfEvent();
     }
@@ -248,8 +248,8 @@ void WebClient::finish(std::vector<std::unique_ptr<Transfer>> ended) {
     // Callbacks may send or cancel requests: the transfers that ended are out of the list already.
     for (auto& t : ended) {
         if (!t->done) continue;
-        if (!module::Domain::isAlive(t->domain)) continue;
-        module::Domain::Scope scope(t->domain);
+        if (!core::Domain::isAlive(t->domain)) continue;
+        core::Domain::Scope scope(t->domain);
         core::guarded("web request completion", [&] { t->done(t->response); });
         clock::Loop::endOfEvent();
     }

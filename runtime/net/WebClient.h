@@ -3,7 +3,7 @@
 // `send` only queues the transfer, and the loop's turn hook moves all transfers on a little
 // each turn and runs the completion callbacks there, after frames, timers and input. Requests
 // belong to the code domain that sent them; unloading the domain cancels them.
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/net/TurnHook.h"
 
 #include <cstdint>
@@ -79,7 +79,7 @@ public:
 private:
     WebClient();
     struct Transfer;
-    void cancelDomain(module::DomainId domain);
+    void cancelDomain(core::DomainId domain);
     void finish(std::vector<std::unique_ptr<Transfer>> ended);
     void reportProgress();
 

@@ -96,7 +96,7 @@ SdlMixerBackend::Prepared* SdlMixerBackend::prepare(const Sound& sound) {
 }
 
 SoundBackend::Handle SdlMixerBackend::play(const Sound& sound, double startMs, int loops, double volume,
-                                           module::DomainId domain) {
+                                           core::DomainId domain) {
     if (!open()) return NO_CHANNEL;
     Prepared* p = prepare(sound);
     if (!p) return NO_CHANNEL;
@@ -163,7 +163,7 @@ void SdlMixerBackend::setGlobalVolume(double volume) {
     if (state_ == State::OPEN) Mix_MasterVolume(mixerVolume(volume));
 }
 
-void SdlMixerBackend::stopDomain(module::DomainId domain) {
+void SdlMixerBackend::stopDomain(core::DomainId domain) {
     for (auto& slot : slots_)
         if (slot.handle != NO_CHANNEL && slot.domain == domain) stop(slot.handle);
 }

@@ -20,12 +20,12 @@ public:
     SdlMixerBackend();
     ~SdlMixerBackend() override;
 
-    Handle play(const Sound& sound, double startMs, int loops, double volume, module::DomainId domain) override;
+    Handle play(const Sound& sound, double startMs, int loops, double volume, core::DomainId domain) override;
     void stop(Handle channel) override;
     void setVolume(Handle channel, double volume) override;
     bool isPlaying(Handle channel) const override;
     void setGlobalVolume(double volume) override;
-    void stopDomain(module::DomainId domain) override;
+    void stopDomain(core::DomainId domain) override;
     void forget(const Sound& sound) override;
 
     // Whether the device opened (opens it when that was not tried yet).
@@ -42,7 +42,7 @@ private:
     // What one mixer channel plays; `part` is the chunk made for a start after the beginning.
     struct Slot {
         Handle handle = NO_CHANNEL;
-        module::DomainId domain = module::HOST_DOMAIN;
+        core::DomainId domain = core::HOST_DOMAIN;
         const Sound* sound = nullptr;
         Mix_Chunk* part = nullptr;
     };

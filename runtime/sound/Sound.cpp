@@ -1,6 +1,6 @@
 #include "runtime/sound/Sound.h"
 
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/sound/SoundBackend.h"
 #include "runtime/sound/SoundChannel.h"
 #include "runtime/sound/SoundMixer.h"
@@ -24,7 +24,7 @@ double Sound::length() const { return double(frames()) * 1000.0 / sampleRate_; }
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volume) {
     auto backend = SoundMixer::backendPtr();
     volume = SoundChannel::clampVolume(volume);
-    SoundBackend::Handle h = backend->play(*this, std::max(0.0, startMs), std::max(1, loops), volume, module::Domain::current());
+    SoundBackend::Handle h = backend->play(*this, std::max(0.0, startMs), std::max(1, loops), volume, core::Domain::current());
     if (h == SoundBackend::NO_CHANNEL) return nullptr;
     return std::make_shared<SoundChannel>(backend, h, shared_from_this(), volume);
 }

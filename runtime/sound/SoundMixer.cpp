@@ -19,7 +19,7 @@ void hookUnload() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    module::Domain::addUnloadHook([](module::DomainId d) {
+    core::Domain::addUnloadHook([](core::DomainId d) {
         if (auto b = state().backend) b->stopDomain(d);
     });
 }

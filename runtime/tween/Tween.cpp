@@ -20,7 +20,7 @@ std::shared_ptr<Tween> Tween::make(double seconds, TweenOptions options) {
     t->duration_ = std::max(0.0, seconds) * 1000.0;
     if (!options.ease) options.ease = Easing::defaultEase();
     t->options_ = std::move(options);
-    t->domain_ = module::Domain::current();
+    t->domain_ = core::Domain::current();
     return t;
 }
 
@@ -104,7 +104,7 @@ void Tween::add() {
 
 void Tween::update(double now) {
     if (now < startTime_) return;
-    module::Domain::Scope scope(domain_);
+    core::Domain::Scope scope(domain_);
     if (state_ == State::WAITING) start();
     if (!announced_) {
         announced_ = true;

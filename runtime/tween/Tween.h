@@ -19,7 +19,7 @@
 // A running tween keeps its target alive; it lets go of target and callbacks when it completes
 // or is killed. Unloading a code domain kills the tweens made in it; a new loop (tests) starts
 // without tweens.
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 #include "runtime/tween/Easing.h"
 #include "runtime/tween/TweenTarget.h"
 
@@ -129,7 +129,7 @@ private:
     Setter setter_;
     std::vector<Property> properties_;
     TweenOptions options_;
-    module::DomainId domain_ = module::HOST_DOMAIN;
+    core::DomainId domain_ = core::HOST_DOMAIN;
 };
 
 } // namespace runtime::tween

@@ -20,7 +20,7 @@ TweenRegistry& TweenRegistry::instance() {
 }
 
 TweenRegistry::TweenRegistry() {
-    module::Domain::addUnloadHook([this](module::DomainId d) {
+    core::Domain::addUnloadHook([this](core::DomainId d) {
         killWhere([d](const Tween& t) { return t.domain_ == d; });
     });
 }
@@ -31,7 +31,7 @@ void TweenRegistry::ensureHooked() {
     auto link = std::make_shared<LoopLink>();
     // The hook belongs to the runtime, not to the module that happens to make the first tween:
     // unloading that module must not stop everyone's tweens.
-    module::Domain::Scope host(module::HOST_DOMAIN);
+    core::Domain::Scope host(core::HOST_DOMAIN);
     clock::Loop::instance().addFrameHook(FRAME_HOOK_ORDER, [link] { TweenRegistry::instance().update(); });
 }
 

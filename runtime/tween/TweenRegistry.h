@@ -3,7 +3,7 @@
 // current loop when the first tween is added, and drops every tween when that loop goes (a new
 // loop is a new clock). Tweens that finish or are killed during an update are let go after it,
 // so that a callback never outlives the function it runs in.
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
 
 #include <functional>
 #include <memory>

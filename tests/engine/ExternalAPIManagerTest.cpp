@@ -1,6 +1,6 @@
 // The external interfaces: events with their arguments, answers asked in turn, links and
 // calls of a hosting page, and the actions that reach them.
-#include "ServicesFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 #include "engine/core/ActionManager.h"
 #include "runtime/core/Log.h"

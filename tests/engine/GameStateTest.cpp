@@ -1,7 +1,7 @@
 #include "engine/GameState.h"
 
-#include "engine/CleanEngineTest.h"
 #include "engine/core/Utility.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "engine/GameValue.h"
 
-#include "TestNames.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 

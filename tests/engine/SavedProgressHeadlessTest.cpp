@@ -1,6 +1,6 @@
 // Saved progress through the real host program and game module: the headless runner's
 // --data-dir holds the records that the game loads at start-up.
-#include "runtime/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Saved progress: loading at start-up, saving with its "saveGame" event, the record behind
 // both, and what a broken or interrupted record does.
-#include "ServicesFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 #include "runtime/core/Log.h"
 

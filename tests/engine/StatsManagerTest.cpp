@@ -1,8 +1,8 @@
 // The statistics facade: its identifiers, its switch, and what reaches the analytics service.
-#include "ServicesFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 #include "engine/core/ActionManager.h"
-#include "runtime/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace engine::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "runtime/net/DownloadDecoder.h"
 #include "runtime/net/WebClient.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <httplib.h>
 

@@ -5,10 +5,10 @@
 // the run's own), and the input as text.
 #include "engine/ResetForTests.h"
 #include "runtime/core/Log.h"
-#include "runtime/net/RecordingUrlOpener.h"
-#include "runtime/sound/RecordingSoundBackend.h"
 #include "runtime/sound/SoundMixer.h"
 #include "runtime/storage/RecordFolder.h"
+#include "tests/support/RecordingSoundBackend.h"
+#include "tests/support/RecordingUrlOpener.h"
 
 #include <cstdint>
 #include <cstdlib>

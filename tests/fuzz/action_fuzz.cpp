@@ -5,7 +5,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Utility.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cmath>
 #include <cstdlib>

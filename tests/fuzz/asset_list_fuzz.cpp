@@ -4,7 +4,7 @@
 #include "engine/core/ExternalAssetList.h"
 #include "runtime/core/Guard.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::startRun(); }
 

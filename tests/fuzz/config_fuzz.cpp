@@ -10,7 +10,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/net/WebClient.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::startRun(); }
 

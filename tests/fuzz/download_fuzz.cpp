@@ -1,7 +1,7 @@
 // Fuzz target: the bytes of a downloaded picture (PNG only; anything else is a failed download)
 // or sound (what the sound decoder reads: WAV, Ogg, FLAC, MP3), through the asset library's
 // download and decoding. Built twice, with MW_DOWNLOAD_KIND PICTURE and SOUND.
-#include "DownloadHarness.h"
+#include "tests/fuzz/DownloadHarness.h"
 
 namespace {
 fuzz::DownloadHarness* harness;

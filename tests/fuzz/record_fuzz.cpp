@@ -4,7 +4,7 @@
 #include "engine/GameState.h"
 #include "runtime/storage/RecordFolder.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // a command does when it runs, such as "wait 1e9", is no concern here).
 #include "runtime/headless/ScriptLine.h"
 
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 

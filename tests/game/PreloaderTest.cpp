@@ -1,13 +1,13 @@
 // The start of the game module: the loading screen's creation and arrival steps in their
 // order, loading progress, each skip mode, the hand-over, host detection and fitting.
-#include "StartupFixture.h"
+#include "tests/game/StartupFixture.h"
 
 #include "engine/SoundManager.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "game/Main.h"
-#include "TestNames.h"
+#include "tests/support/TestNames.h"
 
 namespace game::test {
 

@@ -1,5 +1,5 @@
 // Invariants of the sample game's generated menu pictures, logo animations and sounds.
-#include "GeneratedContent.h"
+#include "tests/games/GeneratedContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Invariants of the sample game's generated scenes: the pictures, the difference patches and the
 // imageSet/difArea elements of the merged configuration, as the game will read them.
-#include "GeneratedContent.h"
-#include "SceneDescriptions.h"
+#include "tests/games/GeneratedContent.h"
+#include "tests/support/SceneDescriptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/ActionManager.h"
 
-#include "engine/CleanEngineTest.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 // The emulated pointer on the manual clock: its steps and their bounds in a 1024 by 600 game,
 // the step setting and its unusable values, "setCursorPosition", the debug lines of a key and
 // Enter on the active target.
-#include "engine/CleanEngineTest.h"
+#include "tests/support/CleanEngineTest.h"
 #include "engine/core/MouseEmulator.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/KeyboardEvent.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "engine/core/NumberText.h"
 
-#include "TestNames.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 

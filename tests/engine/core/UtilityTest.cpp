@@ -1,7 +1,7 @@
 #include "engine/core/Utility.h"
 
-#include "engine/CleanEngineTest.h"
-#include "TestNames.h"
+#include "tests/support/CleanEngineTest.h"
+#include "tests/support/TestNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // cap across emitters, the step (damping, gravity, jitter, mirrored bounds), lives and how
 // often a particle is drawn, spawn areas, style colours, the frame-rate scaling of spawn
 // speeds, and the rectangles the canvas reports as changed.
-#include "engine/CleanEngineTest.h"
+#include "tests/support/CleanEngineTest.h"
 #include "engine/effects/ParticleEngine.h"
 
 #include <cmath>

@@ -4,10 +4,10 @@
 // into sound actions.
 #include "engine/ExternalAPIManager.h"
 #include "engine/SoundManager.h"
-#include "engine/core/assets/AssetsFixture.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "gameapi/PLGameAPI.h"
 #include "runtime/display/Stage.h"
+#include "tests/support/AssetsFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Bars: the exact frame and fill of the examples, vertical bars, fills beyond the maximum,
 // values that keep the last drawing, clamped huge fills, and visibility read only when the value
 // changes. The bar's own construction steps see what create drew.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/menu/CustomBar.h"

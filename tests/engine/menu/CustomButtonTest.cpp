@@ -1,13 +1,14 @@
 // Buttons: the hover look and sounds, clicks by the pointer (a press that began elsewhere
 // counts, the topmost button takes it), action pieces and action2 even after the button's
 // screen went, the emulated pointer's clicks and hover, and the state buttons.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/menu/CustomButton.h"
 #include "engine/menu/CustomButtonWithStates.h"
 #include "engine/menu/CustomStateButton.h"
+#include "runtime/events/Keyboard.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/filters/DropShadowFilter.h"
 

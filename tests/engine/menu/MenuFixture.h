@@ -2,15 +2,15 @@
 // Base of the menu tests: a fresh loop and stage on the manual clock, empty module stores, a
 // configuration document made for each test, and a stand-in for the game's action table that
 // records every action no one else handles (the hover and click sounds among them).
-#include "engine/CleanEngineTest.h"
 #include "engine/ExternalAPIManager.h"
 #include "engine/StatsManager.h"
 #include "engine/core/MouseEmulator.h"
 #include "engine/menu/MenuScreenManager.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
+#include "runtime/display/FilteredRenderer.h"
 #include "runtime/display/Stage.h"
-#include "runtime/filters/FilteredRenderer.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <functional>
 #include <map>

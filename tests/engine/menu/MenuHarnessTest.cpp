@@ -2,7 +2,7 @@
 // manifests registered first): every menu drawn and kept as a screenshot under
 // <build>/test-artifacts/menus, the loading bar following the progress, and every button of
 // "root" hovered and clicked, with the hover look and the actions it raises checked.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/core/AssetLibrary.h"

@@ -1,11 +1,11 @@
 // The item wrapper and the base widget: the type table, positions, texts (defaults, line
 // breaks, shrinking, centring, translation then placeholders), the polling rules of visibility
 // and enabling with their loose and exact comparisons, states, effects, filters and disposal.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
-#include "engine/menu/MenuItem.h"
 #include "engine/core/Utility.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/menu/MenuText.h"
 #include "runtime/core/Log.h"
 #include "runtime/filters/DropShadowFilter.h"

@@ -1,7 +1,7 @@
 // The usage metric of menus: every render reports the name asked for, twice in a row too, and
 // also a name that no menu has.
-#include "engine/ServicesFixture.h"
 #include "engine/menu/MenuScreenManager.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace engine::menu::test {
 

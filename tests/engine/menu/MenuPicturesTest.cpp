@@ -1,7 +1,7 @@
 // Widgets with pictures and animations from the asset library: which picture a "bitmap" item
 // shows, "swf" items taking the registered animation itself, a button's picture under the
 // pointer, and bars that reveal their picture through a rectangular mask.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "engine/core/AssetLibrary.h"

@@ -1,7 +1,7 @@
 // The menu manager and its screens: lookup by id then label with the layout prefix, the order
 // of effects of render, hide and re-render, the game-state keys every render writes, exit
 // actions that render or hide on the same manager, screens disposed while they are built.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
 #include "runtime/core/Log.h"

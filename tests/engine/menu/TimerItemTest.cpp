@@ -1,9 +1,9 @@
 // Menu timers: once or repeating on the loop's clock, `action2` after `action` even when that
 // disposed the timer's own screen, and what a `time` that is no usable number does.
-#include "MenuFixture.h"
+#include "tests/engine/menu/MenuFixture.h"
 
 #include "runtime/core/Log.h"
-#include "TestNames.h"
+#include "tests/support/TestNames.h"
 
 namespace engine::menu::test {
 

@@ -1,14 +1,14 @@
 // The two asset manifests with the assets this build embedded: every name and count the game
 // relies on, which write wins, the pixels exactly as the generator painted them, and embedded
 // data that cannot be decoded.
-#include "engine/core/assets/AssetsFixture.h"
-#include "games/SceneDescriptions.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/EmbeddedAsset.h"
 #include "engine/core/EmbeddedAssets.h"
 #include "engine/playerUnique/InitMainAssets.h"
 #include "engine/playerUnique/InitPreloaderAssets.h"
 #include "runtime/display/Bitmap.h"
+#include "tests/support/AssetsFixture.h"
+#include "tests/support/SceneDescriptions.h"
 
 #include <cairo.h>
 

@@ -5,7 +5,7 @@
 #include "host/ads/HouseBanner.h"
 #include "host/gamewrapper/InGameAd.h"
 #include "tests/host/ProcessHoldings.h"
-#include "tests/host/gamewrapper/HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 

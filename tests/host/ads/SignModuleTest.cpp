@@ -2,8 +2,8 @@
 // alone that is never written over, its public key for the settings, and a signature of a
 // module file that the host's verifier accepts for exactly that file.
 #include "runtime/module/ModuleVerifier.h"
-#include "runtime/storage/TempFolder.h"
-#include "tests/host/ui/RunCommand.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // console of the testing build with its log and its buttons (in a window that nothing shows),
 // the quit sequence of the game's request and of the console, and the more-games page with the
 // web view double, which cannot load.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/SingleAppController.h"
+#include "runtime/core/Domain.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
 
 #include <gmock/gmock.h>
 
@@ -26,7 +26,7 @@ protected:
             exits++;
             // What had happened by the time the application was told to exit.
             journalAtExit = fixtureLines();
-            moduleAliveAtExit = moduleDomain && runtime::module::Domain::isAlive(moduleDomain);
+            moduleAliveAtExit = moduleDomain && runtime::core::Domain::isAlive(moduleDomain);
         };
         BuildSettings settings;
         settings.moreGamesURL = "https://www.pellory-games.example/selector/nook/index.html";
@@ -66,7 +66,7 @@ protected:
     }
 
     std::unique_ptr<SingleAppController> controller;
-    runtime::module::DomainId moduleDomain = 0;
+    runtime::core::DomainId moduleDomain = 0;
     int exits = 0;
     std::vector<std::string> journalAtExit;
     bool moduleAliveAtExit = true;
@@ -132,7 +132,7 @@ TEST_F(AppControllerTest, ConsolesQuitEndsTheGameAndLeavesTheApplicationRunning)
     controller->harness()->commands()[2]->execute();
     EXPECT_EQ(exits, 0);
     EXPECT_THAT(heard(), ElementsAre("plwGameQuitting"));
-    EXPECT_FALSE(runtime::module::Domain::isAlive(moduleDomain));
+    EXPECT_FALSE(runtime::core::Domain::isAlive(moduleDomain));
     EXPECT_FALSE(controller->gameWrapper().gameLoader());
 }
 
@@ -162,7 +162,7 @@ TEST_F(AppControllerTest, ConsolesQuitClickedEndsTheGameAndLeavesTheApplicationW
     clickConsole("Quit");
     EXPECT_THAT(heard(), ElementsAre("plwGameQuitting"));
     EXPECT_EQ(exits, 0);
-    EXPECT_FALSE(runtime::module::Domain::isAlive(moduleDomain));
+    EXPECT_FALSE(runtime::core::Domain::isAlive(moduleDomain));
     EXPECT_EQ(stage().numChildren(), 0u) << "an empty window";
     loop().advance(100);
     stage().render();
@@ -181,7 +181,7 @@ TEST_F(AppControllerTest, MoreGamesPageIsShownOnTopOnceAndItsCloseTellsTheGame) 
     ASSERT_NE(controller->moreGamesShim(), nullptr);
     MoreGamesShim* page = controller->moreGamesShim();
     // Made during the game's call, it is the host's: it does not go when the game unloads.
-    EXPECT_EQ(page->domain(), runtime::module::HOST_DOMAIN);
+    EXPECT_EQ(page->domain(), runtime::core::HOST_DOMAIN);
     EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1).get(), page);
     EXPECT_EQ(page->remoteURL(), "https://www.pellory-games.example/selector/nook/index.html");
     EXPECT_THAT(heard(), ElementsAre("plwMoreGamesShowing"));

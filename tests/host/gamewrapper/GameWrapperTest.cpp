@@ -2,12 +2,12 @@
 // module's load into its own domain, the handshake on a later turn, placement per stage size,
 // the commands and their log texts, store links, errors of and around the module, and the
 // shutdown's order.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/GamePlacement.h"
+#include "runtime/core/Domain.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
-#include "runtime/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gmock/gmock.h>
 
@@ -83,7 +83,7 @@ TEST_F(GameWrapperTest, FinishedLoadComesAfterTheModulesArrivalAndRunsTheHandsha
     ASSERT_TRUE(w->gameLoader() && w->gameLoader()->content());
     // The module is on the stage, hidden and bottom-most, in a domain of its own; no handshake yet.
     EXPECT_EQ(stage().getChildAt(0), w->gameLoader());
-    EXPECT_NE(w->gameLoader()->content()->domain(), runtime::module::HOST_DOMAIN);
+    EXPECT_NE(w->gameLoader()->content()->domain(), runtime::core::HOST_DOMAIN);
     EXPECT_FALSE(w->hasApiProxy());
     EXPECT_TRUE(fixtureLines().empty());
     ASSERT_TRUE(runUntil([&] { return w->hasApiProxy(); }));
@@ -304,7 +304,7 @@ TEST_F(GameWrapperTest, ShutdownNotifiesDisposesUnloadsAndEmptiesTheStage) {
     w->shutdownGame();
     EXPECT_EQ(hostLog.front(), "0: shutting down game");
     EXPECT_EQ(fixtureLines(), (std::vector<std::string>{"containerReady", "message plwGameQuitting/0", "dispose"}));
-    EXPECT_FALSE(runtime::module::Domain::isAlive(domain));
+    EXPECT_FALSE(runtime::core::Domain::isAlive(domain));
     EXPECT_EQ(stage().numChildren(), 0u);
     EXPECT_FALSE(w->gameLoader());
     EXPECT_FALSE(w->hasApiProxy());
@@ -329,7 +329,7 @@ TEST_F(GameWrapperTest, ShutdownTakesTheShownAdvertisementAwayWithTheGame) {
     auto adDomain = w.inGameAd()->adLoader()->module()->domain();
     w.shutdownGame();
     EXPECT_TRUE(hostLogged("0: shutting down ad"));
-    EXPECT_FALSE(runtime::module::Domain::isAlive(adDomain));
+    EXPECT_FALSE(runtime::core::Domain::isAlive(adDomain));
     EXPECT_FALSE(w.inGameAd()->adLoader());
     EXPECT_EQ(stage().numChildren(), 0u);
 }

@@ -3,15 +3,15 @@
 // packaged house advertisement when the remote one cannot be had, removal while loading, the
 // messages both ways, the metrics, the log texts, the module's errors, and everything of a
 // removed module ending with it.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/ads/AdAPIProtocol.h"
 #include "host/gamewrapper/InGameAd.h"
 #include "runtime/clock/Timer.h"
 #include "runtime/module/ModuleFetch.h"
-#include "runtime/net/LoopbackServer.h"
 #include "runtime/net/ServiceSettings.h"
-#include "runtime/module/TestSigningKey.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestSigningKey.h"
 
 #include <gmock/gmock.h>
 
@@ -354,7 +354,7 @@ TEST_F(InGameAdTest, ErrorsOfTheModuleAreLoggedAndEverythingItStartedEndsWithIt)
     ASSERT_TRUE(runtime::core::Log::contains("ad fixture: tick"));
     auto domain = ad->adLoader()->module()->domain();
     ad->shutdownAd();
-    EXPECT_FALSE(runtime::module::Domain::isAlive(domain));
+    EXPECT_FALSE(runtime::core::Domain::isAlive(domain));
     EXPECT_EQ(stage().numChildren(), 0u);
     runtime::core::Log::clear();
     loop().advance(500);

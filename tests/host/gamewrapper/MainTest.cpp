@@ -1,10 +1,10 @@
 // The entry of the testing build: the stage unscaled, the build's analytics visit with the
 // values of its settings, and a controller that loads the game by itself.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/StoreBuild.h"
-#include "runtime/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace host::gamewrapper::test {
 namespace {

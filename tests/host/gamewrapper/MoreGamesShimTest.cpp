@@ -1,12 +1,12 @@
 // The more-games page on the manual clock with the web view double driven by hand: the panel's
 // parts and where they go, the page shown once loaded and never after a failure, the host's
 // decision on each navigation, what Close leaves behind, and the keys the game does not hear.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/InlineCommand.h"
 #include "host/ui/WebViewDouble.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/KeyboardEvent.h"
 
 #include <gmock/gmock.h>
 

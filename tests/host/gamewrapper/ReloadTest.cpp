@@ -1,11 +1,11 @@
 // The real game module loaded, played (a game started and clicked at), shut down and loaded
 // again, twenty times in one process: every load is a fresh copy that starts as the first did,
 // and what the process holds (mappings, descriptors) does not grow after the first round.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "runtime/storage/RecordFolder.h"
-#include "runtime/storage/TempFolder.h"
 #include "tests/host/ProcessHoldings.h"
+#include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@ protected:
     // The game state as the module dumps it.
     static nlohmann::json state(GameWrapper& w) {
         auto m = w.gameLoader()->module();
-        runtime::module::Domain::Scope scope(m->domain());
+        runtime::core::Domain::Scope scope(m->domain());
         char* text = m->table().testHooks->dumpState();
         nlohmann::json j = nlohmann::json::parse(text ? text : "{}");
         if (text) m->table().testHooks->freeText(text);

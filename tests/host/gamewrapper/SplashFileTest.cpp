@@ -1,7 +1,7 @@
 // The splash file: what the build writes reads back, the shipped splash is a few frames of its
 // declared size and rate, and files that are not what they claim are refused with the reason.
 #include "host/gamewrapper/SplashFile.h"
-#include "runtime/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 // The store builds: their settings files, and what each build's link handler does with the
 // links to one and the same product.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/AmazonURLHandler.h"
 #include "host/gamewrapper/NookStoreExtension.h"
-#include "runtime/net/LoopbackServer.h"
-#include "runtime/storage/TempFolder.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 

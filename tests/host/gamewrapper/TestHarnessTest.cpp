@@ -1,7 +1,7 @@
 // The test console on the manual clock, its window one that nothing shows: what it is made of
 // and where, its log's two formats, its buttons clicked on its own stage, and the console
 // without a window.
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include "host/gamewrapper/TestHarness.h"
 #include "host/ui/InlineCommand.h"

@@ -3,9 +3,9 @@
 // show the next banner and remove it again, each seen in a screenshot of the window (kept in
 // build/test-artifacts/ads-window). No remote advertisement is configured, so the packaged
 // one shows.
-#include "HostProcess.h"
-#include "RunCommand.h"
-#include "TestDisplay.h"
+#include "tests/host/ui/HostProcess.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

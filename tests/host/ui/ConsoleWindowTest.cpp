@@ -7,10 +7,10 @@
 #include "host/ui/InlineCommand.h"
 #include "host/ui/StageWindow.h"
 
-#include "RunCommand.h"
-#include "Screen.h"
-#include "TestDisplay.h"
 #include "runtime/clock/Loop.h"
+#include "tests/host/ui/Screen.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

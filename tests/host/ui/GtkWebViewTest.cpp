@@ -7,12 +7,12 @@
 #include "host/ui/InlineCommand.h"
 #include "host/ui/StageWindow.h"
 
-#include "RunCommand.h"
-#include "Screen.h"
-#include "TestDisplay.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/KeyboardEvent.h"
+#include "tests/host/ui/Screen.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gmock/gmock.h>
 #include <httplib.h>

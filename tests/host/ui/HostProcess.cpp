@@ -1,6 +1,6 @@
-#include "HostProcess.h"
+#include "tests/host/ui/HostProcess.h"
 
-#include "RunCommand.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtk/gtk.h>
 

@@ -4,13 +4,13 @@
 // sequence from the main menu's Quit button, SIGTERM, SIGINT and the close button, each ending
 // the program with status 0, the test console beside the game with its Pause, Resume and Quit,
 // and the more-games page with the page shipped beside the host.
-#include "HostProcess.h"
-#include "RunCommand.h"
-#include "Screen.h"
-#include "TestDisplay.h"
 #include "host/gamewrapper/MoreGamesShim.h"
 #include "host/gamewrapper/TestHarness.h"
 #include "host/ui/InlineCommand.h"
+#include "tests/host/ui/HostProcess.h"
+#include "tests/host/ui/Screen.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "host/ui/KeyMap.h"
 
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Screen.h"
+#include "tests/host/ui/Screen.h"
 
-#include "RunCommand.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

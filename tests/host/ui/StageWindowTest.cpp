@@ -2,14 +2,15 @@
 // commands it hands to the stage. Input comes from xdotool, pictures from a screenshot.
 #include "host/ui/StageWindow.h"
 
-#include "RunCommand.h"
-#include "Screen.h"
-#include "TestDisplay.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
+#include "tests/host/ui/Screen.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

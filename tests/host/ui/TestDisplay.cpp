@@ -1,4 +1,4 @@
-#include "TestDisplay.h"
+#include "tests/host/ui/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include "tests/host/ui/XvfbServer.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 // Pictures: pixels in and out through premultiplied storage, filling, copying with alpha, and
 // drawing a display subtree into a picture.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/display/Shape.h"

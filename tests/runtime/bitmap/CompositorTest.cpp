@@ -1,6 +1,6 @@
 // Pixel operations between pictures: copies that keep alpha, blends, fills, alpha factors, and
 // the fused fades, which must give the pixels of the separate steps they replace.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/bitmap/Compositor.h"
 

@@ -1,6 +1,6 @@
 // The water-ripple effect over a display layer: what the layer shows, how disturbances raise
 // the surface and spread and die out, the display factor, and stopping.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/bitmap/WaterRipple.h"
 #include "runtime/display/Bitmap.h"

@@ -1,11 +1,11 @@
 // The loop on the manual clock: frames at the stage rate, rate changes, the order of a frame
 // and a timer due together, scheduled tasks, work posted from another thread, and further
 // stages beside the main one.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/clock/Timer.h"
+#include "runtime/core/Domain.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
 
 #include <gmock/gmock.h>
 
@@ -209,12 +209,12 @@ TEST_F(LoopTest, FurtherStageLosesAnUnloadedModulesObjectsAndIsEmptiedByAReset) 
     auto second = std::make_shared<display::Stage>(200, 100);
     loop().addStage(second);
     second->addChild(box("host's", 0, 0, 10, 10));
-    module::DomainId domain = module::Domain::create("a module");
+    core::DomainId domain = core::Domain::create("a module");
     {
-        module::Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         second->addChild(box("module's", 20, 0, 10, 10));
     }
-    module::Domain::unload(domain);
+    core::Domain::unload(domain);
     ASSERT_EQ(second->numChildren(), 1u);
     EXPECT_EQ(second->getChildAt(0)->name(), "host's");
 

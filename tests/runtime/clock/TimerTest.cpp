@@ -1,6 +1,6 @@
 // Timers on the manual clock: ticks, repeat counts, completion, stopping and resetting from
 // their own listeners, delay 0, and handles that cancel when dropped.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/clock/Timer.h"
 

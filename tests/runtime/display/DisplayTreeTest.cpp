@@ -1,6 +1,6 @@
 // The display tree: child lists, re-parenting, the stage events of adding and removing,
 // deferred destruction, coordinate conversion, bounds and size.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/display/Shape.h"
 #include "runtime/events/MouseEvent.h"

@@ -1,7 +1,7 @@
 // Planes turned in 3D under a perspective projection, shown by a Layer3D on the stage: where the
 // projection puts them, which way they turn, mirroring past 90 degrees, nesting, drawing order
 // and repainting.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Layer3D.h"

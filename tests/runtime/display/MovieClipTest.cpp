@@ -1,6 +1,6 @@
 // Timelines: playing with the frames of the loop, stopping, jumping, frame scripts and the
 // content each frame shows.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/display/MovieClip.h"
 

@@ -1,9 +1,10 @@
 // Pointer and key input on the stage: which object takes a point, the over/out and roll
 // sequences, presses, releases and clicks, and where keys go.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 // Rendering into the stage surface: what the damage covers, what is composed, the pixels of
 // opacity, clips, masks and pictures, and where the stage's colour is left out under opaque
 // content.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/display/Bitmap.h"

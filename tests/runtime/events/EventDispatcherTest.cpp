@@ -1,11 +1,11 @@
 // The event model: phases and their order, stopping, priorities, changes to the listeners
 // during a dispatch, errors in listeners, and the frame broadcast.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/clock/Timer.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Guard.h"
 #include "runtime/events/Event.h"
-#include "runtime/module/Domain.h"
 
 #include <gmock/gmock.h>
 
@@ -209,16 +209,16 @@ TEST_F(EventDispatcherTest, RemovingAllListenersOfATypeKeepsOthers) {
 
 TEST_F(EventDispatcherTest, ListenerRunsInTheDomainThatAddedIt) {
     events::EventDispatcher d;
-    module::DomainId dom = module::Domain::create("listener test");
+    core::DomainId dom = core::Domain::create("listener test");
     {
-        module::Domain::Scope scope(dom);
-        d.addEventListener("x", [this](Event&) { seen.push_back(std::to_string(module::Domain::current())); });
+        core::Domain::Scope scope(dom);
+        d.addEventListener("x", [this](Event&) { seen.push_back(std::to_string(core::Domain::current())); });
     }
     Event e("x");
     d.dispatchEvent(e);
     EXPECT_THAT(seen, ElementsAre(std::to_string(dom)));
-    EXPECT_EQ(module::Domain::current(), module::HOST_DOMAIN);
-    module::Domain::unload(dom);
+    EXPECT_EQ(core::Domain::current(), core::HOST_DOMAIN);
+    core::Domain::unload(dom);
     EXPECT_FALSE(d.hasEventListener("x"));
 }
 

@@ -1,6 +1,6 @@
 // Colour transforms of display objects: multipliers and offsets per channel on what the object
 // draws, clamping, and their place after the object's filters.
-#include "FilterFixture.h"
+#include "tests/runtime/filters/FilterFixture.h"
 
 #include "runtime/filters/DropShadowFilter.h"
 

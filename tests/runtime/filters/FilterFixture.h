@@ -1,8 +1,8 @@
 #pragma once
 // Base of the filter tests: a fresh loop and 1024x600 stage on the manual clock, and readers of
 // the stage's pixels.
-#include "runtime/RuntimeFixture.h"
-#include "runtime/filters/FilteredRenderer.h"
+#include "runtime/display/FilteredRenderer.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // Drop shadows and glows on the stage: where the shadow falls, its colour, opacity, strength
 // and blur, the kept result that moving and fading reuse, and repainting around shadows.
-#include "FilterFixture.h"
+#include "tests/runtime/filters/FilterFixture.h"
 
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/filters/DropShadowFilter.h"
@@ -86,7 +86,7 @@ TEST_F(FilterFixture, MovingAndFadingReuseTheKeptResult) {
     auto s = square(100, 100, 20, 20);
     s->setFilters({shadow(10, 90, 4)});
     pixel(0, 0);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 1u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 1u);
 
     s->setPosition(300, 200);
     s->setAlpha(0.5);
@@ -96,16 +96,16 @@ TEST_F(FilterFixture, MovingAndFadingReuseTheKeptResult) {
     EXPECT_EQ(pixel(110, 125), 0xFFFFFFu); // the old shadow is gone
     EXPECT_NE(pixel(310, 225), 0xFFFFFFu); // it fell at the new place, half transparent
     EXPECT_NE(pixel(310, 225), 0x0000FFu);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 1u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 1u);
 
     // A change of what the object draws, or of its scale, makes it anew, once.
     s->graphics().drawRect(20, 0, 10, 10);
     pixel(0, 0);
     pixel(0, 0);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 2u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 2u);
     s->setScaleX(2);
     pixel(0, 0);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 3u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 3u);
 }
 
 TEST_F(FilterFixture, AChildChangeRemakesTheParentsResult) {
@@ -116,13 +116,13 @@ TEST_F(FilterFixture, AChildChangeRemakesTheParentsResult) {
     parent->addChild(child);
     parent->setFilters({shadow(10, 90)});
     pixel(0, 0);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 1u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 1u);
     child->setX(10); // moves inside the filtered parent: the parent's picture changes
     EXPECT_EQ(pixel(112, 102), 0x00FF00u);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 2u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 2u);
     child->setAlpha(0.5);
     pixel(0, 0);
-    EXPECT_EQ(FilteredRenderer::buildCount(), 3u);
+    EXPECT_EQ(display::FilteredRenderer::buildCount(), 3u);
 }
 
 TEST_F(FilterFixture, AShadowOutsideItsParentsBoundsIsRepaintedWithThatArea) {

@@ -1,6 +1,6 @@
 // Reading headless script lines: each command with its values, blanks of any kind between
 // them, and lines that are no command.
-#include "runtime/events/MouseEvent.h"
+#include "runtime/events/Keyboard.h"
 #include "runtime/headless/ScriptLine.h"
 
 #include <gtest/gtest.h>

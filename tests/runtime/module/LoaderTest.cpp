@@ -2,7 +2,7 @@
 // arrives inside the loader, "complete" follows the module's first frame on a later turn
 // still, a missing module gives "ioError", errors of the start reach the loader's handler, and
 // unloadAndStop ends it all.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/events/Event.h"
 #include "runtime/module/Loader.h"

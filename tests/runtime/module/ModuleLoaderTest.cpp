@@ -2,9 +2,10 @@
 // there, the module's address, refusal of files that are no module or whose table does not
 // fit, the start's errors reaching the domain's handler, and unloading that stops all the
 // module started and releases its copy.
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/core/Guard.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/module/ElfImage.h"
 #include "runtime/module/ModuleLoader.h"
@@ -92,14 +93,14 @@ TEST_F(ModuleLoaderTest, AConfigurationForAModuleThatTakesNoneIsRefusedBeforeIts
 TEST_F(ModuleLoaderTest, RootIsMadeInTheModulesDomainAndKnowsItsAddress) {
     auto m = load();
     ASSERT_TRUE(m);
-    EXPECT_NE(m->domain(), module::HOST_DOMAIN);
+    EXPECT_NE(m->domain(), core::HOST_DOMAIN);
     // Even the module's static constructors ran in its own domain; named by its table after.
     EXPECT_EQ(statics(*m).openingDomain(), m->domain());
-    EXPECT_EQ(module::Domain::name(m->domain()), "test module");
+    EXPECT_EQ(core::Domain::name(m->domain()), "test module");
     EXPECT_EQ(statics(*m).constructionDomain(), m->domain());
     ASSERT_TRUE(m->root());
     EXPECT_EQ(m->root()->domain(), m->domain());
-    EXPECT_EQ(module::Domain::current(), module::HOST_DOMAIN);
+    EXPECT_EQ(core::Domain::current(), core::HOST_DOMAIN);
     std::string url = "file://" + absolute(MW_TEST_MODULE);
     EXPECT_EQ(m->url(), url);
     ASSERT_TRUE(m->root()->loaderInfo());
@@ -131,7 +132,7 @@ TEST_F(ModuleLoaderTest, UnloadStopsEverythingAndTakesAllTheModuleMadeOffTheStag
 
     {
         // Work the module posts for later is the module's too.
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         statics(*m).postWork();
     }
     std::weak_ptr<display::DisplayObject> root = m->root();
@@ -208,13 +209,13 @@ TEST_F(ModuleLoaderTest, ErrorInTheModuleReachesItsDomainsHandler) {
     auto m = load();
     ASSERT_TRUE(m);
     std::vector<std::string> errors;
-    module::Domain::setErrorHandler(m->domain(), [&](const std::string& msg, const std::string& where) {
+    core::Domain::setErrorHandler(m->domain(), [&](const std::string& msg, const std::string& where) {
         errors.push_back(msg + " (" + where + ")");
         // The handler runs as the host's.
-        EXPECT_EQ(module::Domain::current(), module::HOST_DOMAIN);
+        EXPECT_EQ(core::Domain::current(), core::HOST_DOMAIN);
     });
     {
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         m->root()->addEventListener("fail", [](events::Event&) { throw std::runtime_error("module broke"); });
     }
     // The host's own listener throwing is not the module's business.
@@ -225,7 +226,7 @@ TEST_F(ModuleLoaderTest, ErrorInTheModuleReachesItsDomainsHandler) {
             m->root()->dispatchEvent(e);
         });
     {
-        module::Domain::Scope scope(m->domain());
+        core::Domain::Scope scope(m->domain());
         loop().schedule(10, [] { throw std::runtime_error("module timer broke"); });
     }
     loop().advance(10);

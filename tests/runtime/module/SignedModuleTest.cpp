@@ -2,7 +2,7 @@
 // the configured key, refused before any of their code runs otherwise; and the loader's signed
 // load over https from a real server on 127.0.0.1 with a throw-away authority, every failure an
 // "ioError".
-#include "tests/runtime/RuntimeFixture.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include "runtime/events/Event.h"
 #include "runtime/module/Loader.h"
@@ -11,8 +11,8 @@
 #include "runtime/module/ModuleVerifier.h"
 #include "runtime/net/ServiceSettings.h"
 #include "tests/runtime/fixtures/module/TestModuleApi.h"
-#include "tests/runtime/module/TestSigningKey.h"
-#include "tests/runtime/net/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestSigningKey.h"
 
 #include <gmock/gmock.h>
 

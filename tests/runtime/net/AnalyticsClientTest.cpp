@@ -1,9 +1,9 @@
 // The analytics client: what a visit sends, when batches go out, and how it gives up offline.
 #include "runtime/net/AnalyticsClient.h"
 
-#include "LoopbackServer.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

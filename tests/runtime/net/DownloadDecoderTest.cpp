@@ -3,10 +3,10 @@
 // a decoder's exception is a failed job.
 #include "runtime/net/DownloadDecoder.h"
 
-#include "../RuntimeFixture.h"
-#include "../bitmap/PngBytes.h"
-#include "../sound/WavBytes.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/RuntimeFixture.h"
+#include "tests/support/WavBytes.h"
 
 #include <stdexcept>
 
@@ -29,19 +29,19 @@ protected:
     }
     struct Seen {
         std::string what;
-        module::DomainId domain;
+        core::DomainId domain;
         Result result;
     };
     DownloadDecoder::Done record(const std::string& what) {
-        return [this, what](Result& r) { seen.push_back({what, module::Domain::current(), std::move(r)}); };
+        return [this, what](Result& r) { seen.push_back({what, core::Domain::current(), std::move(r)}); };
     }
     std::vector<Seen> seen;
 };
 
 TEST_F(DownloadDecoderTest, ResultsComeBackLaterInTheAskingDomainAndInOrder) {
-    const module::DomainId domain = module::Domain::create("asker");
+    const core::DomainId domain = core::Domain::create("asker");
     {
-        module::Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         DownloadDecoder::start(Kind::PICTURE, pngOf(3, 2), 24, record("picture"));
         DownloadDecoder::start(Kind::SOUND, testing::wavBytes(0.1, 1000, 2), 400, record("sound"));
         DownloadDecoder::start(Kind::PICTURE, pngOf(3, 2), 23, record("too large"));
@@ -60,19 +60,19 @@ TEST_F(DownloadDecoderTest, ResultsComeBackLaterInTheAskingDomainAndInOrder) {
     EXPECT_EQ(seen[1].result.decodedBytes, 400u);
     EXPECT_EQ(seen[2].result.picture, nullptr);
     EXPECT_EQ(seen[2].result.error, "a picture of 3x2 pixels decodes to 24 bytes, more than the 23 allowed");
-    module::Domain::unload(domain);
+    core::Domain::unload(domain);
 }
 
 TEST_F(DownloadDecoderTest, ACancelledJobOrOneOfAnUnloadedDomainNeverAnswers) {
-    const module::DomainId gone = module::Domain::create("unloaded");
+    const core::DomainId gone = core::Domain::create("unloaded");
     {
-        module::Domain::Scope scope(gone);
+        core::Domain::Scope scope(gone);
         DownloadDecoder::start(Kind::PICTURE, pngOf(2, 2), 1000, record("of the unloaded domain"));
     }
     const auto cancelled = DownloadDecoder::start(Kind::PICTURE, pngOf(2, 2), 1000, record("cancelled"));
     DownloadDecoder::start(Kind::PICTURE, pngOf(2, 2), 1000, record("kept"));
     DownloadDecoder::cancel(cancelled);
-    module::Domain::unload(gone);
+    core::Domain::unload(gone);
     turnUntilDelivered();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].what, "kept");

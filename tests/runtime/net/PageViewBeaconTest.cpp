@@ -2,10 +2,10 @@
 #include "runtime/net/PageViewBeacon.h"
 #include "runtime/net/ServiceSettings.h"
 
-#include "../storage/TempFolder.h"
-#include "LoopbackServer.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

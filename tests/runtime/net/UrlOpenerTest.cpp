@@ -1,11 +1,11 @@
 // Opening links: only web addresses reach the browser, and the browser helper receives the
 // address as one argument, never through a shell.
-#include "runtime/net/RecordingUrlOpener.h"
 #include "runtime/net/XdgUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
 
-#include "../storage/TempFolder.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

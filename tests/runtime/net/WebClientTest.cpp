@@ -2,9 +2,9 @@
 // nothing ever waits for the network.
 #include "runtime/net/WebClient.h"
 
-#include "LoopbackServer.h"
 #include "runtime/ResetForTests.h"
-#include "runtime/module/Domain.h"
+#include "runtime/core/Domain.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -204,14 +204,14 @@ TEST_F(WebClientTest, CancelledRequestsAndThoseOfAnUnloadedDomainNeverCallBack) 
     WebRequest r;
     r.url = server_.url("/a");
     auto id = send(r);
-    module::DomainId domain = module::Domain::create("test module");
+    core::DomainId domain = core::Domain::create("test module");
     {
-        module::Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         send(r);
     }
     ASSERT_TRUE(turnUntil([&] { return server_.count() == 2; }));
     WebClient::instance().cancel(id);
-    module::Domain::unload(domain);
+    core::Domain::unload(domain);
     EXPECT_EQ(WebClient::instance().activeCount(), 0u);
     server_.release();
     for (int i = 0; i < 20; ++i) clock::Loop::instance().advance(10);

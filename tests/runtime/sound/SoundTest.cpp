@@ -1,14 +1,14 @@
 // Sounds as data, their channels and the mixer's global volume, checked through the recording
 // backend; and one smoke test of the real SDL2_mixer backend on the dummy audio driver.
-#include "runtime/RuntimeFixture.h"
-#include "runtime/module/Domain.h"
-#include "runtime/sound/RecordingSoundBackend.h"
+#include "runtime/core/Domain.h"
 #include "runtime/sound/SdlMixerBackend.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/sound/SoundChannel.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
-#include "runtime/sound/WavBytes.h"
+#include "tests/support/RecordingSoundBackend.h"
+#include "tests/support/RuntimeFixture.h"
+#include "tests/support/WavBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -164,14 +164,14 @@ TEST_F(SoundPlayTest, GlobalVolumeReachesTheBackendAndANewBackend) {
 }
 
 TEST_F(SoundPlayTest, UnloadingADomainStopsWhatItPlays) {
-    auto domain = module::Domain::create("sound test");
+    auto domain = core::Domain::create("sound test");
     std::shared_ptr<sound::SoundChannel> fromModule;
     {
-        module::Domain::Scope scope(domain);
+        core::Domain::Scope scope(domain);
         fromModule = tone->play();
     }
     auto fromHost = tone->play();
-    module::Domain::unload(domain);
+    core::Domain::unload(domain);
     EXPECT_FALSE(fromModule->isPlaying());
     EXPECT_TRUE(fromHost->isPlaying());
 }
@@ -216,9 +216,9 @@ TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
     ASSERT_TRUE(mixer->open());
     auto longTone = decoded(wavBytes(5));
     auto shortTone = decoded(wavBytes(0.1, 22050, 1)); // converted to the device's format
-    const auto music = mixer->play(*longTone, 0, 1000000, 0, module::HOST_DOMAIN);
-    const auto effect = mixer->play(*shortTone, 0, 1, 1, module::HOST_DOMAIN);
-    const auto fromMiddle = mixer->play(*longTone, 2500, 1, 1, module::HOST_DOMAIN);
+    const auto music = mixer->play(*longTone, 0, 1000000, 0, core::HOST_DOMAIN);
+    const auto effect = mixer->play(*shortTone, 0, 1, 1, core::HOST_DOMAIN);
+    const auto fromMiddle = mixer->play(*longTone, 2500, 1, 1, core::HOST_DOMAIN);
     ASSERT_NE(music, sound::SoundBackend::NO_CHANNEL);
     ASSERT_NE(effect, sound::SoundBackend::NO_CHANNEL);
     ASSERT_NE(fromMiddle, sound::SoundBackend::NO_CHANNEL);
@@ -239,16 +239,16 @@ TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
     }
     EXPECT_TRUE(mixer->isPlaying(music));
     // Past the end there is nothing to play.
-    EXPECT_EQ(mixer->play(*shortTone, 500, 1, 1, module::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
+    EXPECT_EQ(mixer->play(*shortTone, 500, 1, 1, core::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
     mixer->stop(music);
     EXPECT_FALSE(mixer->isPlaying(music));
     mixer->forget(*longTone);
     EXPECT_FALSE(mixer->isPlaying(fromMiddle));
     // Every channel busy: no channel.
     std::vector<sound::SoundBackend::Handle> all;
-    for (int i = 0; i < sound::SdlMixerBackend::CHANNELS; ++i) all.push_back(mixer->play(*longTone, 0, 1, 1, module::HOST_DOMAIN));
-    EXPECT_EQ(mixer->play(*longTone, 0, 1, 1, module::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
-    mixer->stopDomain(module::HOST_DOMAIN);
+    for (int i = 0; i < sound::SdlMixerBackend::CHANNELS; ++i) all.push_back(mixer->play(*longTone, 0, 1, 1, core::HOST_DOMAIN));
+    EXPECT_EQ(mixer->play(*longTone, 0, 1, 1, core::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
+    mixer->stopDomain(core::HOST_DOMAIN);
     for (auto h : all) EXPECT_FALSE(mixer->isPlaying(h));
 }
 

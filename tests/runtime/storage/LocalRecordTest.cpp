@@ -1,11 +1,11 @@
 // Local records: reading, atomic saving, and what happens to files that cannot be read.
 #include "runtime/storage/LocalRecord.h"
 
-#include "TempFolder.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/core/Log.h"
 #include "runtime/storage/RecordFolder.h"
 #include "runtime/storage/RecordText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

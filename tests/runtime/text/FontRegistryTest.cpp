@@ -1,4 +1,4 @@
-#include "runtime/text/TextTestSupport.h"
+#include "tests/runtime/text/TextTestSupport.h"
 
 #include "runtime/text/FontRegistry.h"
 

@@ -1,7 +1,7 @@
 // The growing log view: its lines and their formats, what it keeps of bad and overlong text,
 // which lines it shows (the first ones from its top, then the latest at its bottom), and that
 // drawing it a line at a time gives the same picture as drawing it at once.
-#include "runtime/text/TextTestSupport.h"
+#include "tests/runtime/text/TextTestSupport.h"
 
 #include "runtime/text/LogField.h"
 

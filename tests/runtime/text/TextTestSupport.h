@@ -1,9 +1,9 @@
 #pragma once
 // Helpers of the text tests: a fresh loop and stage per test, fields with a given look, what
 // font a field drew with, and the stage's pixels.
-#include "runtime/RuntimeFixture.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>

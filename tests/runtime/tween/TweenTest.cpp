@@ -4,9 +4,9 @@
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/module/Domain.h"
 #include "runtime/tween/Tween.h"
 
 #include <gmock/gmock.h>
@@ -396,12 +396,12 @@ TEST_F(TweenTest, UnknownPropertiesAreLoggedAndSkipped) {
 }
 
 TEST_F(TweenTest, UnloadingADomainStopsItsTweensOnly) {
-    auto d = module::Domain::create("module");
+    auto d = core::Domain::create("module");
     auto hostSprite = std::make_shared<Sprite>();
     std::shared_ptr<Tween> moduleTween, moduleCall;
     {
         // The module makes the first tween of this loop: the update must not belong to it.
-        module::Domain::Scope scope(d);
+        core::Domain::Scope scope(d);
         TweenOptions o = linear();
         o.onComplete = [&] { seen.push_back("module complete"); };
         moduleTween = Tween::to(sprite, 1.0, {{"x", 100}}, o);
@@ -409,7 +409,7 @@ TEST_F(TweenTest, UnloadingADomainStopsItsTweensOnly) {
     }
     auto hostTween = Tween::to(hostSprite, 1.0, {{"x", 100}}, linear());
     at(250);
-    module::Domain::unload(d);
+    core::Domain::unload(d);
     EXPECT_FALSE(moduleTween->isActive());
     EXPECT_FALSE(moduleCall->isActive());
     at(500);
@@ -420,11 +420,11 @@ TEST_F(TweenTest, UnloadingADomainStopsItsTweensOnly) {
 }
 
 TEST_F(TweenTest, CallbacksRunInTheCreatorsDomain) {
-    auto d = module::Domain::create("module");
-    std::vector<module::DomainId> domains;
-    auto record = [&] { domains.push_back(module::Domain::current()); };
+    auto d = core::Domain::create("module");
+    std::vector<core::DomainId> domains;
+    auto record = [&] { domains.push_back(core::Domain::current()); };
     {
-        module::Domain::Scope scope(d);
+        core::Domain::Scope scope(d);
         TweenOptions o;
         o.onStart = record;
         o.onUpdate = record;
