@@ -4,12 +4,16 @@
 //  - a still menu of 40 items (20 text buttons, 10 indicators, 10 pictures) polled for a frame;
 //  - the same menu with one indicator whose text changes every frame;
 //  - the synchronous build of the sample game's "root" menu, as configured (its texts keep their
-//    size) and with text shrinking on, and with the first frame that draws it.
+//    size) and with text shrinking on, and with the first frame that draws it;
+//  - a frame of each particle decoration at its steady state, stepped and drawn: snow after its
+//    10 s run-ahead (about 1100 flakes), smoke after 12 s (about 115 growing puffs) and fire after
+//    3 s (about 600 turned, tinted flames); counter "particles".
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/DataXML.h"
+#include "engine/menu/FlintEffectItem.h"
 #include "engine/menu/MenuScreenManager.h"
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/clock/Loop.h"
@@ -193,6 +197,34 @@ void BM_RootBuildAndFirstFrame(benchmark::State& state) { rootBuild(state, false
 BENCHMARK(BM_RootBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RootBuildShrinkingTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RootBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One "flintEffect" item alone on the stage, its clock moved `warmSeconds` on; then one frame a
+// iteration: its emitters step and what they changed is drawn.
+void decoration(benchmark::State& state, const char* effect, double warmSeconds) {
+    freshModule();
+    engine::core::DataXML::setSource(std::string("<difGame><config/><menu id=\"fx\"><item type=\"flintEffect\" effectName=\"") +
+                                     effect + "\"/></menu></difGame>");
+    auto& loop = runtime::clock::Loop::instance();
+    auto manager = std::make_shared<MenuScreenManager>();
+    loop.stage().addChild(manager);
+    manager->renderMenu("fx");
+    loop.advance(warmSeconds * 1000);
+    loop.nextFrame();
+    double frameCopy = measureFrameCopy();
+    uint64_t before = allocations;
+    auto since = Clock::now();
+    for (auto _ : state) loop.nextFrame();
+    report(state, since, frameCopy, allocations - before);
+    auto item = std::dynamic_pointer_cast<engine::menu::FlintEffectItem>(manager->currentMenu()->menuList().at(0)->myItem());
+    state.counters["particles"] = item && item->renderer() ? double(item->renderer()->particleCount()) : 0;
+    state.counters["repainted_px"] = loop.lastRenderArea();
+}
+void BM_SnowFrame(benchmark::State& state) { decoration(state, "snow", 0); }
+void BM_SmokeFrame(benchmark::State& state) { decoration(state, "smoke", 12); }
+void BM_FireFrame(benchmark::State& state) { decoration(state, "fire", 3); }
+BENCHMARK(BM_SnowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmokeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FireFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

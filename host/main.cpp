@@ -44,6 +44,8 @@ struct Options {
     std::optional<std::string> configuration;
     bool seeded = false;
     uint64_t seed = 0;
+    // Whether a request for full screen is granted; unset: refused headless, granted in the window.
+    std::optional<bool> fullScreen;
 };
 
 std::string programName(const char* argv0) {
@@ -52,7 +54,7 @@ std::string programName(const char* argv0) {
 }
 
 std::string usageText(const std::string& program) {
-    return "usage: " + program + " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--help]\n"
+    return "usage: " + program + " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] [--help]\n"
            "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
            "  --headless       run without a window, on a manual clock, as fast as possible\n"
            "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
@@ -61,6 +63,9 @@ std::string usageText(const std::string& program) {
            "                   place of the one built into the game\n"
            "  --seed N         start the random numbers from the whole number N\n"
            "  --data-dir DIR   keep saved progress in DIR instead of the user's data directory\n"
+           "  --full-screen grant|refuse\n"
+           "                   whether the game's requests for full screen are granted (default:\n"
+           "                   refused headless, granted in the window)\n"
            "  --help           print this text and exit\n";
 }
 
@@ -83,6 +88,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--config") { if (!value(o.configFile)) return false; }
+        else if (a == "--full-screen") {
+            if (!value(v)) return false;
+            if (v != "grant" && v != "refuse") return error = "--full-screen needs grant or refuse", false;
+            o.fullScreen = v == "grant";
+        }
         else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -129,11 +139,21 @@ int runHeadless(const Options& o, const std::string& program) {
     return rc;
 }
 
-int runWindow(int argc, char** argv, const Options& o) {
+// A headless stage has no screen to fill: granting full screen only changes its display state.
+void grantHeadlessFullScreen(runtime::display::Stage& stage) {
+    stage.setFullScreenHandler([&stage](bool want) {
+        stage.fullScreenChanged(want);
+        return true;
+    });
+}
+
+int runWindow(int argc, char** argv, const Options& o, bool grantFullScreen) {
     // The web page's process draws the same without GPU compositing, in far less memory.
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
     host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
+    // A refused request raises the refusal inside the game, which then shows its notice.
+    if (!grantFullScreen) runtime::clock::Loop::instance().stage().setFullScreenHandler([](bool) { return false; });
     host::gamewrapper::AppShell shell;
     shell.logSink = &host::gamewrapper::HostLog::toTrace;
     // The test console stands beside the game's window; the more-games page lies over its stage.
@@ -186,5 +206,9 @@ int main(int argc, char** argv) {
     stage.setOwnerURL("file://" + exePath());
     // The display root is aligned to its top-left corner from the start, before the entry runs.
     stage.setAlign("TL");
-    return o.headless ? runHeadless(o, program) : runWindow(argc, argv, o);
+    if (o.headless) {
+        if (o.fullScreen.value_or(false)) grantHeadlessFullScreen(stage);
+        return runHeadless(o, program);
+    }
+    return runWindow(argc, argv, o, o.fullScreen.value_or(true));
 }

@@ -1,29 +1,40 @@
 #pragma once
-// The random draws of the runtime and every module, in named streams: "game" (the patch
-// choice, the sides, the hint draws, the sound address query), "effects" (particles, their
-// styles, the ripple) and "decorations" (the menus' particle decorations). `seed` makes runs
-// repeatable: it seeds every stream by a fixed rule (seedFor), so a seed fixes the game's
-// choices however much the effects draw.
-#include "runtime/core/RandomStream.h"
-
+// The one source of random draws of the runtime and every module; `seed` makes runs repeatable.
+// Besides the default sequence there are named streams, so that draws of one part of the game
+// (the play, its effects, the menu decorations) do not shift the draws of another.
 #include <cstdint>
+#include <random>
 #include <string_view>
 
 namespace runtime::core {
 
+class RandomStream {
+public:
+    // A number in [0, 1).
+    double next();
+    // A number in [low, high).
+    double between(double low, double high) { return low + (high - low) * next(); }
+    void seed(uint64_t seed) { engine_.seed(seed); }
+
+private:
+    std::mt19937_64 engine_{5489u};
+};
+
 class Random {
 public:
-    // The stream of that name, made on first use; the reference stays valid for the run.
-    static RandomStream& stream(std::string_view name);
-    // A number in [0, 1) from the "game" stream.
+    // A number in [0, 1).
     static double next();
-    // Seeds every stream, present and future, from `seed`.
+    // Seeds the default sequence and every named stream (each from this seed and its name).
     static void seed(uint64_t seed);
     // Back to a fixed default seed, for tests.
     static void reset();
-    // The seed of stream `name` under the run's seed: the "game" stream takes the run's seed
-    // itself, every other stream the run's seed mixed with a hash of its name.
-    static uint64_t seedFor(std::string_view name, uint64_t runSeed);
+    // The named stream "game", "effects" or "decorations"; another name throws
+    // std::invalid_argument.
+    static RandomStream& stream(std::string_view name);
+
+private:
+    static std::mt19937_64& engine();
+    static void seedStreams(uint64_t seed);
 };
 
 } // namespace runtime::core

@@ -1,5 +1,7 @@
 #pragma once
-// Runs a module without a window on the manual clock, as fast as it can, from a script:
+// Runs a module without a window on the manual clock, as fast as it can, from a script (the
+// host's --headless; there its --full-screen grant|refuse says whether the game's requests for
+// full screen are granted, refused by default):
 //   wait MS            advance the clock (frames at the stage rate, timers in between)
 //   click X Y          press and release at stage pixels
 //   press X Y / release X Y

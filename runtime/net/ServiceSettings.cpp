@@ -66,6 +66,7 @@ ServiceSettings ServiceSettings::fromFile(const std::filesystem::path& file) {
     if (!settings.caFile.empty() && std::filesystem::path(settings.caFile).is_relative())
         settings.caFile = (std::filesystem::absolute(file).parent_path() / settings.caFile).lexically_normal().string();
     settings.adViewPublicKey = textOf(parsed, "adViewPublicKey");
+    settings.adViewUrl = textOf(parsed, "adViewUrl");
     return settings;
 }
 

@@ -20,6 +20,9 @@ public:
     // The public key (base64 of an Ed25519 key) that modules downloaded for the menus' ad slots
     // must be signed with, "adViewPublicKey". Empty: none of them runs.
     std::string adViewPublicKey;
+    // The ad network's ad-view module that the menus' ad slots load, "adViewUrl" (an https
+    // address without a query). Empty: the slots stay black.
+    std::string adViewUrl;
 
     static const ServiceSettings& current();
     // Reads a settings file; a file that is missing gives empty settings, one that is no JSON

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -109,6 +110,29 @@ TEST_F(MarshwellScenes, PicturesAreSquareSoTheGameLaysThemOutSideBySide)
         EXPECT_LE(p.height(), 600 - 80);
         EXPECT_EQ(p.alpha(0, 0), 255);
     }
+}
+
+TEST_F(MarshwellScenes, EveryThumbAreaLiesInsideItsPictureAndFitsTheGalleryRow)
+{
+    // The gallery of the sample menus: seven thumbnails 110 high, 10 pixel gaps on both sides.
+    double row = 10;
+    int i = 0;
+    for (const Scene& s : scenes()) {
+        const Picture p(s.picture);
+        SCOPED_TRACE(s.picture.string());
+        const pugi::xml_node t = s.element.child("thumbArea");
+        ASSERT_TRUE(t);
+        const int x = t.attribute("x").as_int(-1), y = t.attribute("y").as_int(-1);
+        const int w = t.attribute("width").as_int(), h = t.attribute("height").as_int();
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_GT(w, 0);
+        EXPECT_GT(h, 0);
+        EXPECT_LE(x + w, p.width());
+        EXPECT_LE(y + h, p.height());
+        if (i++ < 7 && h > 0) row += std::floor(110.0 * w / h) + 10;
+    }
+    EXPECT_LE(row, 1024);
 }
 
 TEST_F(MarshwellScenes, EveryPatchLiesInsideItsPictureAndApartFromTheOthers)

@@ -4,6 +4,7 @@
 #include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/InlineCommand.h"
 #include "host/ui/SimpleButton.h"
+#include "runtime/bitmap/BitmapData.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -38,10 +39,10 @@ protected:
 
     // Runs the script; returns the exit code and fills `err` with what the host printed: the
     // module's trace, where the host's log goes too without a console window.
-    int run(const std::string& script, std::string& err) {
+    int run(const std::string& script, std::string& err, const std::string& options = "") {
         std::ofstream(dir_ / "script.txt") << script;
         std::string cmd = "cd '" + dir_.string() + "' && MW_LOG=1 '" + host_.string() +
-                          "' --headless --script script.txt --seed 7 --data-dir data 2> stderr.txt";
+                          "' --headless --script script.txt --seed 7 --data-dir data " + options + " 2> stderr.txt";
         int status = std::system(cmd.c_str());
         std::ifstream e(dir_ / "stderr.txt");
         std::stringstream ss;
@@ -157,7 +158,7 @@ TEST_F(HeadlessRunnerTest, HelpPrintsEveryOptionAndExitsZero) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string help = read("help.txt");
-    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--help", "DESKTOP"})
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--full-screen grant|refuse", "--help", "DESKTOP"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
 }
 
@@ -251,6 +252,85 @@ TEST_F(HeadlessRunnerTest, MoreGamesSaysItCannotLoadWithoutANetworkAndCloses) {
         for (int x = 300; x < 724; x++) dark += (px[y * stride + x] & 0xFF) < 60;
     EXPECT_GT(dark, 100) << "no text in the middle of the panel";
     cairo_surface_destroy(shot);
+}
+
+// The scene selection and the gallery of the sample game: with a saved record the selection
+// shows the scenes not reached yet locked, a click on an open one plays it, the request for full
+// screen that leads there is refused headless unless granted, and the gallery's highlight
+// follows "advanceGallery".
+// The sample menus' layout: the buttons on "root", the selection's grid of 7 columns in a
+// 1000 by 500 area at (12, 10) (square thumbnails 117.5 high, a column every 144.29 pixels, a
+// row every 127.5), and the gallery's row of thumbnails 132 by 110 every 142 pixels from (20, 16).
+constexpr int SCENES_X = 382, SCENES_Y = 406, GALLERY_X = 642, GALLERY_Y = 406;
+int thumbX(int i) { return 12 + int((i % 7) * (1000 - 60) / 7.0 + (i % 7) * 10) + 58; }
+int thumbY(int i) { return 10 + int((i / 7) * 127.5) + 58; }
+int galleryX(int i) { return 20 + i * 142 + 66; }
+constexpr int GALLERY_ROW_Y = 16 + 55;
+
+// With a saved record in which scenes 0 to 3 are reached.
+class SceneSelectHeadlessTest : public HeadlessRunnerTest {
+protected:
+    void SetUp() override {
+        HeadlessRunnerTest::SetUp();
+        fs::create_directories(dir_ / "data");
+        std::ofstream(dir_ / "data" / "saveStatemarshwell.json") << R"({"highestSceneReached": 3})";
+    }
+    int run(const std::string& script, const std::string& options = "") {
+        std::string err;
+        const int rc = HeadlessRunnerTest::run(script, err, options);
+        if (rc) ADD_FAILURE() << err;
+        return rc;
+    }
+    nlohmann::json state(const std::string& name) { return nlohmann::json::parse(read(name)); }
+    // The sum of the colour channels of a screenshot's pixel.
+    static int brightness(const runtime::bitmap::BitmapData& shot, int x, int y) {
+        const uint32_t p = shot.getPixel32(x, y);
+        return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+    }
+};
+
+TEST_F(SceneSelectHeadlessTest, TheSelectionShowsTheLocksAndAClickPlaysAnOpenScene) {
+    const std::string script = "click " + std::to_string(SCENES_X) + " " + std::to_string(SCENES_Y) +
+                               "\nwait 1500\nshot select.png\nstate select.json\nclick " + std::to_string(thumbX(2)) + " " +
+                               std::to_string(thumbY(2)) + "\nwait 1500\nstate played.json\nquit\n";
+    ASSERT_EQ(run(script, "--full-screen grant"), 0);
+    EXPECT_EQ(state("select.json")["currentMenuScreen"], "sceneSelect");
+    auto shot = runtime::bitmap::BitmapData::fromPngFile((dir_ / "select.png").string());
+    ASSERT_TRUE(shot);
+    for (int i = 0; i < 27; i++) {
+        const bool locked = i > 3;
+        // Under the 95 % shade a scene is all but black; an open one shows its picture.
+        if (locked) EXPECT_LT(brightness(*shot, thumbX(i), thumbY(i)), 60) << "scene " << i;
+        else EXPECT_GT(brightness(*shot, thumbX(i), thumbY(i)), 150) << "scene " << i;
+    }
+    const auto played = state("played.json");
+    EXPECT_EQ(played["currentScene"], 2);
+    EXPECT_EQ(played["gameRunning"], true);
+}
+
+TEST_F(SceneSelectHeadlessTest, HeadlessTheFullScreenRequestIsRefusedAndTheMainMenuStays) {
+    const std::string script = "click " + std::to_string(SCENES_X) + " " + std::to_string(SCENES_Y) +
+                               "\nwait 1000\nstate refused.json\nquit\n";
+    ASSERT_EQ(run(script), 0);
+    const auto refused = state("refused.json");
+    EXPECT_NE(refused["currentMenuScreen"], "sceneSelect");
+    EXPECT_EQ(refused["fullScreenDisabled"], "true");
+}
+
+TEST_F(SceneSelectHeadlessTest, TheGalleryOpensOnSceneZeroAndItsHighlightFollowsAdvanceGallery) {
+    const std::string script = "click " + std::to_string(GALLERY_X) + " " + std::to_string(GALLERY_Y) +
+                               "\nwait 1500\nstate opened.json\naction advanceGallery\nwait 200\nshot gallery.png\n"
+                               "state advanced.json\nquit\n";
+    ASSERT_EQ(run(script), 0);
+    EXPECT_EQ(state("opened.json")["currentMenuScreen"], "gallery");
+    EXPECT_EQ(state("opened.json")["galleryScene"], "0");
+    // The selection wrote the number back as text.
+    EXPECT_EQ(state("advanced.json")["galleryScene"], "1");
+    auto shot = runtime::bitmap::BitmapData::fromPngFile((dir_ / "gallery.png").string());
+    ASSERT_TRUE(shot);
+    // Lit without its cover, the others dimmed by it.
+    const int lit = brightness(*shot, galleryX(1), GALLERY_ROW_Y);
+    for (int i : {0, 2, 3, 4, 5, 6}) EXPECT_GT(lit, 2 * brightness(*shot, galleryX(i), GALLERY_ROW_Y)) << "scene " << i;
 }
 
 } // namespace

@@ -28,6 +28,12 @@ std::string ImageSetWriter::write(int sceneIndex, const SceneDescription& scene,
     set.append_attribute("displaycount") = scene.displayCount();
     set.append_attribute("findcount") = scene.findCount();
     if (!scene.transition().empty()) set.append_attribute("transition") = scene.transition().c_str();
+    // The gallery's thumbnail of the scene.
+    pugi::xml_node thumb = set.append_child("thumbArea");
+    thumb.append_attribute("x") = scene.thumbArea().x;
+    thumb.append_attribute("y") = scene.thumbArea().y;
+    thumb.append_attribute("width") = scene.thumbArea().width;
+    thumb.append_attribute("height") = scene.thumbArea().height;
     for (size_t k = 0; k < rects.size(); ++k) {
         const Difference& d = scene.differences()[k];
         set.append_child(pugi::node_comment)

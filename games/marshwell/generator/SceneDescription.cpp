@@ -1,5 +1,7 @@
 #include "SceneDescription.h"
 
+#include "ScreenLayout.h"
+
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -86,6 +88,18 @@ SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::s
         } catch (const std::invalid_argument& e) {
             fail(w, e.what());
         }
+    }
+    if (doc.contains("thumbArea")) {
+        const auto& t = doc["thumbArea"];
+        const std::string w = where + ": thumbArea";
+        if (!t.is_object()) fail(w, "must be a JSON object");
+        ThumbArea a{optionalInt(t, "x", -1, w), optionalInt(t, "y", -1, w), optionalInt(t, "width", 0, w),
+                    optionalInt(t, "height", 0, w)};
+        if (a.x < 0 || a.y < 0 || a.width <= 0 || a.height <= 0 || a.x + a.width > layout::PICTURE_WIDTH ||
+            a.y + a.height > layout::PICTURE_HEIGHT)
+            fail(w, "must give x, y, width and height of a rectangle inside the " + std::to_string(layout::PICTURE_WIDTH) + "x" +
+                        std::to_string(layout::PICTURE_HEIGHT) + " picture");
+        s.thumbArea_ = a;
     }
     if (!doc.contains("objects") || !doc["objects"].is_array()) fail(where, "\"objects\" must be a list");
     std::set<std::string> ids;

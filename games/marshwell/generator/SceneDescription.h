@@ -29,6 +29,11 @@ struct Difference {
     std::string note;
 };
 
+// The rectangle of the scene's picture that the gallery shows as the scene's thumbnail.
+struct ThumbArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Tint {
     Color color;
     double alpha = 0;
@@ -45,6 +50,11 @@ public:
     int findCount() const { return findCount_; }
     const std::string& transition() const { return transition_; }
     const std::optional<Tint>& tint() const { return tint_; }
+    // The scene's own `thumbArea`, else DEFAULT_THUMB_AREA.
+    const ThumbArea& thumbArea() const { return thumbArea_; }
+    // The middle of the picture, 480 by 400: the gallery's row of seven thumbnails, 110 pixels
+    // high with 10 pixel gaps, is then 1004 pixels wide and fits the 1024 wide screen.
+    static constexpr ThumbArea DEFAULT_THUMB_AREA{10, 50, 480, 400};
     const std::vector<SceneObject>& objects() const { return objects_; }
     const std::vector<Difference>& differences() const { return differences_; }
     const std::string& where() const { return where_; }
@@ -56,6 +66,7 @@ private:
     int findCount_ = 5;
     std::string transition_;
     std::optional<Tint> tint_;
+    ThumbArea thumbArea_ = DEFAULT_THUMB_AREA;
     std::vector<SceneObject> objects_;
     std::vector<Difference> differences_;
 };

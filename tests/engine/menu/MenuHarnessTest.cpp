@@ -127,6 +127,8 @@ TEST_F(MenuHarnessTest, EveryButtonOfRootShowsItsHoverLookAndRaisesItsActions) {
     } expected[] = {{"Play", {"mouseOverSound", "buttonClickSound", "showMenu,chooseLevel"}},
                     {"Credits", {"mouseOverSound", "buttonClickSound", "showCredits"}},
                     {"More Games", {"mouseOverSound", "buttonClickSound", "externalAPICall,moreGames"}},
+                    {"Scenes", {"mouseOverSound", "buttonClickSound", "fullScreenSelector"}},
+                    {"Gallery", {"mouseOverSound", "buttonClickSound", "showMenu,gallery"}},
                     {"Quit", {"mouseOverSound", "buttonClickSound", "externalAPICall,quitGame"}},
                     {"Music: on", {"mouseOverSound", "toggleMusic", "buttonClickSound"}},
                     {"Sounds: on", {"mouseOverSound", "toggleSounds", "buttonClickSound"}}};

@@ -4,6 +4,15 @@
 #include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
+#include "engine/menu/CPMStarItem.h"
+#include "engine/menu/CPMStarItem2.h"
+#include "engine/menu/CustomButton.h"
+#include "engine/menu/FlintEffectItem.h"
+#include "engine/menu/GallerySelectorItem.h"
+#include "engine/menu/GameElementItem.h"
+#include "engine/menu/SceneSelectorItem.h"
+#include "engine/menu/SceneViewItem.h"
+#include "engine/menu/SharedPictureItem.h"
 #include "engine/core/Utility.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/menu/MenuText.h"
@@ -33,24 +42,26 @@ protected:
 };
 
 TEST_F(ItemTest, EachTypeBuildsItsWidgetAndOtherTypesBuildNothing) {
+    using Check = bool (*)(const MenuItemBasePtr&);
     struct Case {
         const char* type;
-        const char* logLine; // the later widgets say that they are not built yet
-    } cases[] = {{"cpmstar", "CPMStarItem: created (not built yet)"},
-                 {"cpmstar2", "CPMStarItem2: created (not built yet)"},
-                 {"sceneSelector", "SceneSelectorItem: created (not built yet)"},
-                 {"sceneViewer", "SceneViewItem: created (not built yet)"},
-                 {"gameElement", "GameElementItem: created (not built yet)"},
-                 {"sharedPicture", "SharedPictureItem: created (not built yet)"},
-                 {"gallerySelector", "GallerySelectorItem: created (not built yet)"},
-                 {"flintEffect", "FlintEffectItem: created (not built yet)"}};
+        Check is;
+    } cases[] = {{"cpmstar", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem>(w); }},
+                 {"cpmstar2", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem2>(w); }},
+                 {"sceneSelector", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneSelectorItem>(w); }},
+                 {"sceneViewer", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneViewItem>(w); }},
+                 {"gameElement", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GameElementItem>(w); }},
+                 {"sharedPicture", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SharedPictureItem>(w); }},
+                 {"gallerySelector", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GallerySelectorItem>(w); }},
+                 {"flintEffect", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<FlintEffectItem>(w); }}};
     std::string items;
     for (auto& c : cases) items += std::string("<item type=\"") + c.type + "\"/>";
     items += R"(<item type="Button" x="40" y="50"/><item/>)";
     auto m = show(items);
-    for (auto& c : cases) EXPECT_TRUE(runtime::core::Log::contains(c.logLine)) << c.type;
     auto& list = m->currentMenu()->menuList();
-    for (size_t i = 0; i < std::size(cases); i++) EXPECT_NE(list[i]->myItem(), nullptr) << cases[i].type;
+    for (size_t i = 0; i < std::size(cases); i++) EXPECT_TRUE(cases[i].is(list[i]->myItem())) << cases[i].type;
+    // The shared picture is a button.
+    EXPECT_NE(std::dynamic_pointer_cast<CustomButton>(list[5]->myItem()), nullptr);
     // A type outside the table: an empty wrapper that keeps its place and takes no click.
     auto unknown = list[std::size(cases)];
     EXPECT_EQ(unknown->myItem(), nullptr);
