@@ -1,5 +1,6 @@
 #include "engine/effects/HintEffectManager.h"
 
+#include "runtime/core/Domain.h"
 #include "runtime/tween/Easing.h"
 #include "runtime/tween/Tween.h"
 
@@ -18,6 +19,9 @@ runtime::tween::Ease HintEffectManager::easeNamed(const std::string& name) {
 
 void HintEffectManager::Hint(const std::shared_ptr<runtime::display::DisplayObject>& target, const std::string& kind) {
     if (!target) return;
+    // The tweens belong to the patch's code domain, whoever asked for the hint, so unloading
+    // the game stops them with the patch.
+    runtime::core::Domain::Scope scope(target->domain());
     auto step = [&](const char* property, double to, double seconds, double delay, const char* ease) {
         runtime::tween::TweenOptions options;
         options.delay = delay;

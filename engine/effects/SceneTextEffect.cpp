@@ -1,6 +1,7 @@
 #include "engine/effects/SceneTextEffect.h"
 
 #include "engine/GameState.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
@@ -35,6 +36,9 @@ SceneTextEffect::SceneTextEffect(std::string text, int effects, double x, double
         startFormat.align = runtime::text::TextAlign::Left;
     }
     if (!filters.empty()) setFilters(std::move(filters));
+    // A text taken off the stage (its game closed or unloaded) moves no more: its motions
+    // would otherwise keep it, and the code it came from, alive.
+    addEventListener(runtime::events::Event::REMOVED_FROM_STAGE, [this](runtime::events::Event&) { stopMotions(); });
 }
 
 SceneTextEffect::~SceneTextEffect() { stopMotions(); }
@@ -110,6 +114,9 @@ void SceneTextEffect::motion(const char* property, double to, double seconds, do
         if (auto self = weak.lock()) self->motionEnded();
     };
     ++running_;
+    // The motion belongs to the text's code domain, whoever asked for it, so unloading the
+    // game stops it with the text.
+    runtime::core::Domain::Scope scope(domain());
     motions_.push_back(runtime::tween::Tween::to(self, seconds, {{property, to}}, std::move(options)));
 }
 
