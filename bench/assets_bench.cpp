@@ -60,26 +60,27 @@ void freshRuntime() {
 
 // Loads a fresh copy of the module, puts its loading screen on the stage, lets loading finish
 // and continues to the game's main object, which runs the main manifest.
-std::shared_ptr<runtime::module::LoadedModule> startModule(std::string& error) {
-    auto module = runtime::module::ModuleLoader::loadFile(MODULE, error);
-    if (!module) return nullptr;
+runtime::module::ModuleLoader::Loaded startModule() {
+    auto loaded = runtime::module::ModuleLoader::loadFile(MODULE);
+    if (!loaded) return loaded;
+    auto& module = *loaded;
     runtime::clock::Loop::instance().stage().addChild(module->root());
     runtime::clock::Loop::instance().nextFrame();
     runtime::core::Domain::Scope scope(module->domain());
     module->table().testHooks->runAction("continue");
-    return module;
+    return loaded;
 }
 
 void BM_ResidentMemoryAfterMainManifest(benchmark::State& state) {
     for (auto _ : state) {
         freshRuntime();
         const double before = statusKb("VmRSS");
-        std::string error;
-        auto module = startModule(error);
-        if (!module) {
-            state.SkipWithError(error.c_str());
+        auto started = startModule();
+        if (!started) {
+            state.SkipWithError(started.error().c_str());
             return;
         }
+        auto module = std::move(*started);
         state.counters["RSS_MB"] = statusKb("VmRSS") / 1024;
         state.counters["RSS_growth_MB"] = (statusKb("VmRSS") - before) / 1024;
         state.counters["RssAnon_MB"] = statusKb("RssAnon") / 1024;
@@ -97,12 +98,12 @@ void BM_ModuleStartToEndOfMainManifest(benchmark::State& state) {
         state.PauseTiming();
         freshRuntime();
         state.ResumeTiming();
-        std::string error;
-        auto module = startModule(error);
-        if (!module) {
-            state.SkipWithError(error.c_str());
+        auto started = startModule();
+        if (!started) {
+            state.SkipWithError(started.error().c_str());
             return;
         }
+        auto module = std::move(*started);
         state.PauseTiming();
         module->unload();
         runtime::clock::Loop::instance().advance(0);
@@ -195,7 +196,8 @@ void BM_MainPicturesFromPng(benchmark::State& state) {
         std::vector<runtime::bitmap::BitmapDataPtr> made;
         made.reserve(files.size());
         for (const auto& f : files)
-            made.push_back(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(f.data()), f.size()));
+            made.push_back(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(f.data()), f.size())
+                               .valueOr(nullptr));
         benchmark::DoNotOptimize(made.data());
         state.PauseTiming();
         made.clear();
@@ -266,8 +268,7 @@ void BM_LongestTurnWhileTheLargestDownloadsComplete(benchmark::State& state) {
     benchmark::DoNotOptimize(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
     const double pictureOnLoopMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     begin = Clock::now();
-    std::string why;
-    benchmark::DoNotOptimize(runtime::sound::SoundDecoder::decode(wav.data(), wav.size(), why));
+    benchmark::DoNotOptimize(runtime::sound::SoundDecoder::decode(wav.data(), wav.size()));
     const double soundOnLoopMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 
     std::vector<double> turns;

@@ -57,13 +57,13 @@ void loadHouseAd(benchmark::State& state, bool signedLoad) {
     const std::string signature = key().sign(bytes);
     ModuleVerifier verifier(key().publicKey());
     for (auto _ : state) {
-        std::string error;
-        auto m = signedLoad ? ModuleLoader::loadSigned(bytes, signature, verifier, "https://ads.example/ad.so", error)
-                            : ModuleLoader::loadFile(HOUSE_AD, error);
-        if (!m || !m->root()) {
-            state.SkipWithError(error.c_str());
+        auto loaded = signedLoad ? ModuleLoader::loadSigned(bytes, signature, verifier, "https://ads.example/ad.so")
+                                 : ModuleLoader::loadFile(HOUSE_AD);
+        if (!loaded || !(*loaded)->root()) {
+            state.SkipWithError(loaded ? "the module made no root" : loaded.error().c_str());
             break;
         }
+        auto m = std::move(*loaded);
         m->unload();
         m.reset();
         runtime::clock::Loop::instance().advance(0);

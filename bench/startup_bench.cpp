@@ -91,12 +91,12 @@ void BM_ModuleStartToMenus(benchmark::State& state) {
         runtime::clock::Loop::reset(true, 1024, 600);
         runtime::core::Log::reset();
         state.ResumeTiming();
-        std::string error;
-        auto module = runtime::module::ModuleLoader::loadFile(path, error);
-        if (!module) {
-            state.SkipWithError(error.c_str());
+        auto loaded = runtime::module::ModuleLoader::loadFile(path);
+        if (!loaded) {
+            state.SkipWithError(loaded.error().c_str());
             return;
         }
+        auto module = std::move(*loaded);
         runtime::clock::Loop::instance().stage().addChild(module->root());
         benchmark::DoNotOptimize(runtime::core::Log::contains("assetsReady"));
         state.PauseTiming();

@@ -137,7 +137,7 @@ bool ActionManagerPellory::fullScreenAttempt() {
     try {
         runtime::display::Stage* s = stage();
         if (!s) throw runtime::display::StageAccessError("full screen: the game is not on a stage");
-        s->setDisplayState("fullScreen");
+        s->setDisplayState(runtime::display::StageDisplayState::FULL_SCREEN);
         GameState::set("fullScreenMode", "true");
         return true;
     } catch (const runtime::display::StageAccessError& e) {
@@ -151,7 +151,7 @@ bool ActionManagerPellory::fullScreenAttempt() {
 
 void ActionManagerPellory::normalDisplay() {
     GameState::set("fullScreenMode", "false");
-    if (runtime::display::Stage* s = stage()) s->setDisplayState("normal");
+    if (runtime::display::Stage* s = stage()) s->setDisplayState(runtime::display::StageDisplayState::NORMAL);
 }
 
 void ActionManagerPellory::hideMenu() {

@@ -121,12 +121,12 @@ void Preloader::arriveOnStage() {
         });
     stage->addEventListener(ev::Event::FULLSCREEN, [](ev::Event& e) {
         auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
-        GameState::set("fullScreenMode", s && s->displayState() != "normal" ? "true" : "false");
+        GameState::set("fullScreenMode", s && s->displayState() != runtime::display::StageDisplayState::NORMAL ? "true" : "false");
     });
     // No scaling, top-left alignment and fitting on every resize, as far as the stage allows.
     try {
-        stage->setScaleMode("noScale");
-        stage->setAlign("TL");
+        stage->setScaleMode(runtime::display::StageScaleMode::NO_SCALE);
+        stage->setAlign(runtime::display::StageAlign::TOP_LEFT);
         stage->addEventListener(ev::Event::RESIZE, [this](ev::Event&) { sizeGame(); });
         sizeGame();
     } catch (const runtime::display::StageAccessError&) {

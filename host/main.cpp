@@ -17,6 +17,7 @@
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
+#include "runtime/core/Result.h"
 #include "runtime/display/Stage.h"
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/net/LoggingUrlOpener.h"
@@ -74,7 +75,10 @@ int usage(const std::string& program, const std::string& why) {
     return 2;
 }
 
-bool parse(int argc, char** argv, Options& o, std::string& error) {
+runtime::core::Result<Options> parse(int argc, char** argv) {
+    using runtime::core::Failure;
+    Options o;
+    std::string error;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -85,24 +89,24 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--config") { if (!value(o.configFile)) return false; }
+        else if (a == "--script") { if (!value(o.script)) return Failure{error}; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return Failure{error}; }
+        else if (a == "--config") { if (!value(o.configFile)) return Failure{error}; }
         else if (a == "--full-screen") {
-            if (!value(v)) return false;
-            if (v != "grant" && v != "refuse") return error = "--full-screen needs grant or refuse", false;
+            if (!value(v)) return Failure{error};
+            if (v != "grant" && v != "refuse") return Failure{"--full-screen needs grant or refuse"};
             o.fullScreen = v == "grant";
         }
         else if (a == "--seed") {
-            if (!value(v)) return false;
+            if (!value(v)) return Failure{error};
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end) return error = "--seed needs a whole number", false;
+            if (v.empty() || !end || *end) return Failure{"--seed needs a whole number"};
             o.seeded = true;
-        } else return error = "unknown option " + a, false;
+        } else return Failure{"unknown option " + a};
     }
-    if (o.headless && o.script.empty() && !o.help) return error = "--headless needs --script FILE", false;
-    return true;
+    if (o.headless && o.script.empty() && !o.help) return Failure{"--headless needs --script FILE"};
+    return o;
 }
 
 std::string exePath() {
@@ -133,10 +137,10 @@ int runHeadless(const Options& o, const std::string& program) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
-    std::string error;
-    int rc = host::ui::HeadlessRun::run(script, error, "", o.configuration);
-    if (rc) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
-    return rc;
+    auto ran = host::ui::HeadlessRun::run(script, "", o.configuration);
+    if (ran) return 0;
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), ran.error().c_str());
+    return 1;
 }
 
 // A headless stage has no screen to fill: granting full screen only changes its display state.
@@ -182,15 +186,15 @@ int runWindow(int argc, char** argv, const Options& o, bool grantFullScreen) {
 
 int main(int argc, char** argv) {
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
-    Options o;
-    std::string error;
-    if (!parse(argc, argv, o, error)) return usage(program, error);
+    auto parsed = parse(argc, argv);
+    if (!parsed) return usage(program, parsed.error());
+    Options& o = *parsed;
     if (o.help) {
         std::fputs(usageText(program).c_str(), stdout);
         return 0;
     }
     if (!o.configFile.empty()) {
-        std::string text;
+        std::string text, error;
         if (!host::gamewrapper::GameConfigurationFile::read(o.configFile, text, error)) {
             std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
             return 2;
@@ -205,7 +209,7 @@ int main(int argc, char** argv) {
     auto& stage = runtime::clock::Loop::instance().stage();
     stage.setOwnerURL("file://" + exePath());
     // The display root is aligned to its top-left corner from the start, before the entry runs.
-    stage.setAlign("TL");
+    stage.setAlign(runtime::display::StageAlign::TOP_LEFT);
     if (o.headless) {
         if (o.fullScreen.value_or(false)) grantHeadlessFullScreen(stage);
         return runHeadless(o, program);

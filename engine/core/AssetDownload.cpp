@@ -26,7 +26,14 @@ void AssetDownload::progress(double bytesLoaded, double bytesTotal) {
 
 std::string AssetDownload::refuse(const std::string&) const { return {}; }
 
-void AssetDownload::keep(Decoded&) {}
+AssetValue AssetDownload::take(Decoded&) { return {}; }
+
+void AssetDownload::keep(Decoded& decoded) {
+    GameState::set("assetDownloadPercent", 1.0);
+    AssetValue content = take(decoded);
+    complete = true;
+    AssetLibrary::registerAsset(name, std::move(content));
+}
 
 std::optional<std::string> AssetDownload::attempt(const std::function<void()>& step) {
     try {

@@ -7,6 +7,7 @@
 // Every failure on the way ends the download as failed, logged, and the queue goes on: the
 // transfer, a refusal of the bytes, a bound, the decoding, and an exception anywhere in the
 // completion.
+#include "engine/core/AssetValue.h"
 #include "engine/core/WebFetch.h"
 #include "runtime/net/DownloadDecoder.h"
 
@@ -23,6 +24,8 @@ public:
     virtual ~AssetDownload();
 
     bool error = false;
+    // Set once the content arrived, was decoded and is registered.
+    bool complete = false;
     std::string name;
     std::string url;
     std::function<void(AssetDownload&)> onFinish;
@@ -42,10 +45,13 @@ protected:
     void fetchAndDecode(const std::string& address, Kind kind, size_t maxDecodedBytes);
     // The reason to refuse the bytes before they are decoded, or "" to decode them.
     virtual std::string refuse(const std::string& bytes) const;
-    // Takes the decoded picture or sound: stores it in the record and registers it.
-    virtual void keep(Decoded& decoded);
+    // Moves the decoded picture or sound into the record; what is registered under the name.
+    virtual AssetValue take(Decoded& decoded);
 
 private:
+    // The success steps of every kind: the progress shows the whole file, the record takes the
+    // content and is complete, and the content is registered under the name.
+    void keep(Decoded& decoded);
     void arrived(Kind kind, std::string bytes, size_t maxDecodedBytes);
     void decoded(Decoded& result);
     // The error path: logs why, marks the record failed, finishes it, lets go of the work.

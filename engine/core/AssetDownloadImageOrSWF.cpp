@@ -1,8 +1,5 @@
 #include "engine/core/AssetDownloadImageOrSWF.h"
 
-#include "engine/GameState.h"
-#include "engine/core/AssetLibrary.h"
-
 namespace engine::core {
 
 void AssetDownloadImageOrSWF::download() { fetchAndDecode(url, Kind::PICTURE, MAX_DECODED_BYTES); }
@@ -12,11 +9,9 @@ std::string AssetDownloadImageOrSWF::refuse(const std::string& b) const {
     return movie ? "a movie; downloaded code is never run" : "";
 }
 
-void AssetDownloadImageOrSWF::keep(Decoded& decoded) {
-    GameState::set("assetDownloadPercent", 1.0);
+AssetValue AssetDownloadImageOrSWF::take(Decoded& decoded) {
     content = std::move(decoded.picture);
-    complete = true;
-    AssetLibrary::registerAsset(name, content);
+    return content;
 }
 
 } // namespace engine::core

@@ -10,7 +10,6 @@ class AssetDownloadImageOrSWF : public AssetDownload {
 public:
     using AssetDownload::AssetDownload;
 
-    bool complete = false;
     runtime::bitmap::BitmapDataPtr content;
 
     void download() override;
@@ -21,7 +20,7 @@ public:
 
 private:
     std::string refuse(const std::string& bytes) const override;
-    void keep(Decoded& decoded) override;
+    AssetValue take(Decoded& decoded) override;
 };
 
 } // namespace engine::core

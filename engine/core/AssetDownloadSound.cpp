@@ -1,7 +1,5 @@
 #include "engine/core/AssetDownloadSound.h"
 
-#include "engine/GameState.h"
-#include "engine/core/AssetLibrary.h"
 #include "engine/core/NumberText.h"
 #include "runtime/core/Random.h"
 
@@ -11,11 +9,9 @@ std::string AssetDownloadSound::fetchedAddress() const { return url + "?" + Numb
 
 void AssetDownloadSound::download() { fetchAndDecode(fetchedAddress(), Kind::SOUND, MAX_DECODED_BYTES); }
 
-void AssetDownloadSound::keep(Decoded& decoded) {
-    GameState::set("assetDownloadPercent", 1.0);
+AssetValue AssetDownloadSound::take(Decoded& decoded) {
     sound = std::move(decoded.sound);
-    complete = true;
-    AssetLibrary::registerAsset(name, sound);
+    return sound;
 }
 
 } // namespace engine::core

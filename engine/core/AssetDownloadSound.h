@@ -10,7 +10,6 @@ class AssetDownloadSound : public AssetDownload {
 public:
     using AssetDownload::AssetDownload;
 
-    bool complete = false;
     runtime::sound::SoundPtr sound;
 
     void download() override;
@@ -23,7 +22,7 @@ public:
     static constexpr size_t MAX_DECODED_BYTES = size_t(32) << 20;
 
 private:
-    void keep(Decoded& decoded) override;
+    AssetValue take(Decoded& decoded) override;
 };
 
 } // namespace engine::core

@@ -3,6 +3,7 @@
 // arrays, found by a text name, plus the download queue that fetches assets from the web one
 // at a time and writes its progress into the game state.
 #include "engine/core/AssetDownload.h"
+#include "engine/core/AssetValue.h"
 #include "engine/core/DataArray.h"
 #include "engine/core/GameElement.h"
 #include "runtime/bitmap/BitmapData.h"
@@ -19,11 +20,6 @@
 
 namespace engine::core {
 
-// What a slot holds: nothing, pixel data (downloads), a display object (a picture wrapping
-// pixel data, an animation, a game element), a sound, or a data array.
-using AssetValue = std::variant<std::monostate, runtime::bitmap::BitmapDataPtr, runtime::display::DisplayObjectPtr,
-                                runtime::sound::SoundPtr, DataArrayPtr>;
-
 class AssetLibrary {
 public:
     // The open map: the manifests write into it directly (last write wins, nothing logged).
@@ -38,11 +34,11 @@ public:
     static void registerGameElement(const std::string& name, GameElementPtr element);
 
     // Lookups answer the stored instance itself (never a copy), or null; only getBitmap logs a miss.
-    static runtime::bitmap::BitmapDataPtr getBitmap(const std::string& name);
-    static std::shared_ptr<runtime::display::MovieClip> getMovieClip(const std::string& name);
-    static runtime::sound::SoundPtr getSoundAsset(const std::string& name);
-    static DataArrayPtr getDataArray(const std::string& name);
-    static GameElementPtr getGameElement(const std::string& name);
+    [[nodiscard]] static runtime::bitmap::BitmapDataPtr getBitmap(const std::string& name);
+    [[nodiscard]] static std::shared_ptr<runtime::display::MovieClip> getMovieClip(const std::string& name);
+    [[nodiscard]] static runtime::sound::SoundPtr getSoundAsset(const std::string& name);
+    [[nodiscard]] static DataArrayPtr getDataArray(const std::string& name);
+    [[nodiscard]] static GameElementPtr getGameElement(const std::string& name);
 
     // Queue a download registered under `name` when it arrives.
     static void downloadImage(const std::string& name, const std::string& url);

@@ -38,10 +38,12 @@ const std::vector<const EmbeddedAsset*>* EmbeddedAssets::find(std::string_view c
 }
 
 runtime::bitmap::BitmapDataPtr EmbeddedAssets::decode(const EmbeddedAsset& a) {
-    std::string why;
-    auto pixels = decoder_.decode(a.data, a.size, a.width, a.height, a.opaque, why);
-    if (!pixels) complain(a.className, "cannot be decoded: " + why);
-    return pixels;
+    auto pixels = decoder_.decode(a.data, a.size, a.width, a.height, a.opaque);
+    if (!pixels) {
+        complain(a.className, "cannot be decoded: " + pixels.error());
+        return nullptr;
+    }
+    return std::move(*pixels);
 }
 
 runtime::bitmap::BitmapDataPtr EmbeddedAssets::pixels(std::string_view className) {
@@ -72,10 +74,12 @@ std::shared_ptr<runtime::display::MovieClip> EmbeddedAssets::movieClip(std::stri
 runtime::sound::SoundPtr EmbeddedAssets::sound(std::string_view className) {
     auto* entries = find(className, EmbeddedKind::SOUND);
     if (!entries) return nullptr;
-    std::string why;
-    auto s = runtime::sound::SoundDecoder::decode(entries->front()->data, entries->front()->size, why);
-    if (!s) complain(className, "cannot be decoded: " + why);
-    return s;
+    auto s = runtime::sound::SoundDecoder::decode(entries->front()->data, entries->front()->size);
+    if (!s) {
+        complain(className, "cannot be decoded: " + s.error());
+        return nullptr;
+    }
+    return std::move(*s);
 }
 
 } // namespace engine::core

@@ -27,13 +27,13 @@ public:
 
     bool has(std::string_view className) const { return byClass_.count(className) > 0; }
     // What the class is; logged and empty when it is not embedded.
-    std::optional<EmbeddedKind> kindOf(std::string_view className) const;
+    [[nodiscard]] std::optional<EmbeddedKind> kindOf(std::string_view className) const;
 
-    runtime::bitmap::BitmapDataPtr pixels(std::string_view className);
+    [[nodiscard]] runtime::bitmap::BitmapDataPtr pixels(std::string_view className);
     // A picture display object wrapping new pixel data.
-    std::shared_ptr<runtime::display::Bitmap> picture(std::string_view className);
-    std::shared_ptr<runtime::display::MovieClip> movieClip(std::string_view className);
-    runtime::sound::SoundPtr sound(std::string_view className);
+    [[nodiscard]] std::shared_ptr<runtime::display::Bitmap> picture(std::string_view className);
+    [[nodiscard]] std::shared_ptr<runtime::display::MovieClip> movieClip(std::string_view className);
+    [[nodiscard]] runtime::sound::SoundPtr sound(std::string_view className);
 
 private:
     const std::vector<const EmbeddedAsset*>* find(std::string_view className, EmbeddedKind kind) const;

@@ -9,8 +9,9 @@ class CrossFadeTransition : public FlatTransition {
 public:
     static constexpr const char* transitionName = "Cross-Fade";
     CrossFadeTransition() : FlatTransition(transitionName, true) {}
-    void run() override;
-    void update() override;
+
+private:
+    void draw(double t) override;
 };
 
 } // namespace engine::transitions

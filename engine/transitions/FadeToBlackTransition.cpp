@@ -1,18 +1,8 @@
 #include "engine/transitions/FadeToBlackTransition.h"
 
-#include "engine/transitions/TransitionManager.h"
-
 namespace engine::transitions {
 
-void FadeToBlackTransition::run() { begin(wholeMilliseconds(transitionManager()->transitionTime() * 1000)); }
-
-void FadeToBlackTransition::update() {
-    double t = timeFraction();
-    if (t > 1) {
-        end();
-        transitionManager()->complete();
-        return;
-    }
+void FadeToBlackTransition::draw(double t) {
     double c = cubicInterpolate(t);
     // Black, with the before picture faded out over it in the first half and the after
     // picture faded in in the second; transparent parts show black throughout.

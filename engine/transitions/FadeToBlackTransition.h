@@ -8,8 +8,9 @@ class FadeToBlackTransition : public FlatTransition {
 public:
     static constexpr const char* transitionName = "Fade-thru-Black";
     FadeToBlackTransition() : FlatTransition(transitionName, false, true) {}
-    void run() override;
-    void update() override;
+
+private:
+    void draw(double t) override;
 };
 
 } // namespace engine::transitions

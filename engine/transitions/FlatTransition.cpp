@@ -8,8 +8,7 @@ namespace engine::transitions {
 using runtime::bitmap::BitmapData;
 using runtime::bitmap::PixmanImage;
 
-void FlatTransition::begin(int64_t durationMs) {
-    startTiming(durationMs);
+void FlatTransition::start() {
     width_ = before()->width();
     height_ = before()->height();
     before_ = std::make_unique<PixmanImage>(before());
@@ -31,6 +30,7 @@ void FlatTransition::begin(int64_t durationMs) {
     }
     baseLayer_ = std::make_shared<runtime::display::Bitmap>(base_->picture(), smoothing_);
     attach(baseLayer_);
+    started();
 }
 
 void FlatTransition::end() {

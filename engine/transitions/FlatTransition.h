@@ -26,10 +26,11 @@ protected:
     FlatTransition(const char* transitionName, bool smoothing, bool opaque = false)
         : TransitionBase(transitionName), smoothing_(smoothing), opaque_(opaque) {}
 
-    // Starts the clock, makes the base picture a copy of the before picture (over black for an
-    // opaque base) shown through a new layer (smoothed when the class smooths) and attaches the
-    // layer.
-    void begin(int64_t durationMs);
+    // Makes the base picture a copy of the before picture (over black for an opaque base) shown
+    // through a new layer (smoothed when the class smooths), attaches the layer, then lets the
+    // transition add its own working state (started()).
+    void start() final;
+    virtual void started() {}
     // Ends the run: detaches the layer and lets the working pictures go.
     void end();
     // Tells the layer that the base picture is about to change.

@@ -8,8 +8,7 @@ namespace engine::transitions {
 using runtime::bitmap::PixmanImage;
 using runtime::display::Plane3D;
 
-void FlipPlane3dTransition::run() {
-    startTiming(wholeMilliseconds(transitionManager()->transitionTime() * 1000));
+void FlipPlane3dTransition::start() {
     const double w = before()->width(), h = before()->height();
     pivot_ = std::make_shared<Plane3D>();
     pivot_->setPosition(0, h / 2);
@@ -24,13 +23,7 @@ void FlipPlane3dTransition::run() {
     attach(layer_);
 }
 
-void FlipPlane3dTransition::update() {
-    double t = timeFraction();
-    if (t > 1) {
-        stop();
-        transitionManager()->complete();
-        return;
-    }
+void FlipPlane3dTransition::draw(double t) {
     double c = cubicInterpolate(t);
     if (c > 0.5 && !showsAfter_) {
         // Edge-on now: the back shows the after picture, mirrored so that it reads upright
@@ -42,7 +35,7 @@ void FlipPlane3dTransition::update() {
         picture_->setScaleY(-1);
         picture_->setY(picture_->content().height / 2);
     }
-    pivot_->setRotationX(c * 180);
+    pivot_->setRotationX(runtime::geom::degrees(c * 180));
 }
 
 void FlipPlane3dTransition::stop() {

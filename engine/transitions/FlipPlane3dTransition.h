@@ -14,8 +14,6 @@ public:
     static constexpr const char* transitionName = "3d View Flip (Vertical)";
 
     FlipPlane3dTransition() : TransitionBase(transitionName) {}
-    void run() override;
-    void update() override;
     void stop() override;
 
     // The working state of the run that plays (null when none does).
@@ -25,6 +23,9 @@ public:
     bool showsAfter() const { return showsAfter_; }
 
 private:
+    void start() override;
+    void draw(double t) override;
+
     runtime::bitmap::Compositor compositor_;
     std::shared_ptr<runtime::display::Layer3D> layer_;
     std::shared_ptr<runtime::display::Plane3D> pivot_, picture_;

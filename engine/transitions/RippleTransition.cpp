@@ -8,22 +8,16 @@
 
 namespace engine::transitions {
 
-void RippleTransition::run() {
-    begin(wholeMilliseconds(transitionManager()->transitionTime() * 4000));
+int64_t RippleTransition::runDuration() const { return wholeMilliseconds(transitionManager()->transitionTime() * 4000); }
+
+void RippleTransition::started() {
     ripple_ = std::make_unique<runtime::bitmap::WaterRipple>(baseLayer(), STRENGTH, CELL_SIZE);
     // Until the first frame the layer shows the after picture under the water.
     willDraw();
     compositor_.copy(*base_, *after_, whole(), {0, 0});
 }
 
-void RippleTransition::update() {
-    double t = timeFraction();
-    if (t > 1) {
-        // The effect goes before the handlers run: one of them may start the next ripple.
-        stop();
-        transitionManager()->complete();
-        return;
-    }
+void RippleTransition::draw(double t) {
     // Drawn from the effects' stream, so a ripple never shifts the game's choices.
     auto& effects = runtime::core::Random::stream("effects");
     if (t < 0.1) ripple_->disturb(effects.next() * width(), effects.next() * height(), 50, 1);

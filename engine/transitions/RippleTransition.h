@@ -13,14 +13,16 @@ public:
     static constexpr int CELL_SIZE = 16;
 
     RippleTransition() : FlatTransition(transitionName, false) {}
-    void run() override;
-    void update() override;
     void stop() override;
 
     // The water of the run that plays (null when none does).
     runtime::bitmap::WaterRipple* ripple() const { return ripple_.get(); }
 
 private:
+    int64_t runDuration() const override;
+    void started() override;
+    void draw(double t) override;
+
     std::unique_ptr<runtime::bitmap::WaterRipple> ripple_;
 };
 

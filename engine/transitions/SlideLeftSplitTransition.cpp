@@ -1,15 +1,16 @@
 #include "engine/transitions/SlideLeftSplitTransition.h"
 
-#include "engine/transitions/TransitionManager.h"
-
 namespace engine::transitions {
 
 using runtime::bitmap::BitmapData;
 using runtime::bitmap::PixmanImage;
 using runtime::geom::Rect;
 
-void SlideLeftSplitTransition::run() {
-    begin(DURATION_MS);
+namespace {
+constexpr runtime::bitmap::Argb BLACK{0xFF000000};
+} // namespace
+
+void SlideLeftSplitTransition::started() {
     const double half = width() / 2.0, h = height(), m = MARGIN;
     auto copyOfBefore = [&] {
         auto strip = std::make_unique<PixmanImage>(std::make_shared<BitmapData>(width(), height(), true, 0));
@@ -25,22 +26,16 @@ void SlideLeftSplitTransition::run() {
     rightPane_ = half + m / 2;
 }
 
-void SlideLeftSplitTransition::update() {
-    double t = timeFraction();
-    if (t > 1) {
-        stop();
-        transitionManager()->complete();
-        return;
-    }
+void SlideLeftSplitTransition::draw(double t) {
     window_.x = cubicInterpolate(t) * (width() / 2.0 - MARGIN);
     // Both windows drawn over black, and black where neither lands: the seam (and, for an odd
     // width, the last column).
     willDraw();
     compositor_.copyOverBlack(*base_, *leftStrip_, window_, {0, 0});
     compositor_.copyOverBlack(*base_, *rightStrip_, window_, {rightPane_, 0});
-    compositor_.fill(*base_, Rect{window_.width, 0, rightPane_ - window_.width, window_.height}, 0xFF000000);
+    compositor_.fill(*base_, Rect{window_.width, 0, rightPane_ - window_.width, window_.height}, BLACK);
     compositor_.fill(*base_, Rect{rightPane_ + window_.width, 0, width() - (rightPane_ + window_.width), window_.height},
-                     0xFF000000);
+                     BLACK);
 }
 
 void SlideLeftSplitTransition::stop() {

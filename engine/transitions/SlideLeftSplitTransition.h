@@ -13,11 +13,13 @@ public:
     static constexpr int MARGIN = 2;
 
     SlideLeftSplitTransition() : FlatTransition(transitionName, false, true) {}
-    void run() override;
-    void update() override;
     void stop() override;
 
 private:
+    int64_t runDuration() const override { return DURATION_MS; }
+    void started() override;
+    void draw(double t) override;
+
     // Each strip holds an old half followed, from x = W/2 - MARGIN, by the matching new half.
     std::unique_ptr<runtime::bitmap::PixmanImage> leftStrip_, rightStrip_;
     runtime::geom::Rect window_;

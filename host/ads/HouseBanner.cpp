@@ -85,7 +85,7 @@ void HouseBanner::drawFrame() {
     Graphics& g = graphics();
     g.lineStyle(2, 0xffffff, 0.9);
     g.beginGradientFill(GradientType::Linear, {design_.backgroundTop, design_.backgroundBottom}, {1, 1}, {0, 255},
-                        Graphics::createGradientBox(WIDTH, HEIGHT, M_PI / 2));
+                        Graphics::createGradientBox(WIDTH, HEIGHT, runtime::geom::radians(M_PI / 2)));
     g.drawRoundRect(1, 1, WIDTH - 2, HEIGHT - 2, 16, 16);
     g.endFill();
     g.lineStyle(NAN);

@@ -111,7 +111,7 @@ void GameWrapper::loadAndShowGame(const std::string& address) {
     if (place.fullScreen) {
         stage_.setFullScreenSourceRect(GamePlacement::GAME_AREA);
         try {
-            stage_.setDisplayState("fullScreen");
+            stage_.setDisplayState(runtime::display::StageDisplayState::FULL_SCREEN);
         } catch (const std::exception& e) {
             log(std::string("[ERROR] full screen refused:") + e.what(), 2);
         }

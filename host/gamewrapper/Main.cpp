@@ -18,7 +18,7 @@ void Main::main(AppShell shell, const std::string& gameFile) {
     auto& stage = runtime::clock::Loop::instance().stage();
     // One unit is one screen pixel; the stage was aligned top-left from the start.
     try {
-        stage.setScaleMode("noScale");
+        stage.setScaleMode(runtime::display::StageScaleMode::NO_SCALE);
     } catch (const runtime::display::StageAccessError& e) {
         runtime::core::Log::write(std::string("host: ") + e.what());
     }

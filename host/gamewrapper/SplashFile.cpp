@@ -27,18 +27,19 @@ void putU32(std::string& out, uint32_t v) {
 
 } // namespace
 
-bool SplashFile::read(const std::string& path, SplashFile& out, std::string& error) {
+runtime::core::Result<SplashFile> SplashFile::read(const std::string& path) {
+    using runtime::core::Failure;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return error = "cannot read " + path + ": " + std::strerror(errno), false;
+    if (!in) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
     in.seekg(0, std::ios::end);
     auto size = in.tellg();
     if (size < 0 || size_t(size) > MAX_FILE_BYTES)
-        return error = path + " is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes", false;
+        return Failure{path + " is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes"};
     in.seekg(0);
     std::string bytes(size_t(size), '\0');
-    if (!in.read(bytes.data(), size)) return error = "cannot read " + path, false;
+    if (!in.read(bytes.data(), size)) return Failure{"cannot read " + path};
 
-    auto bad = [&](const std::string& why) { return error = path + " is no splash file: " + why, false; };
+    auto bad = [&](const std::string& why) { return Failure{path + " is no splash file: " + why}; };
     if (bytes.size() < sizeof MAGIC || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) return bad("wrong signature");
     Reader r{bytes, sizeof MAGIC};
     uint32_t version, w, h, milliRate, count;
@@ -61,11 +62,10 @@ bool SplashFile::read(const std::string& path, SplashFile& out, std::string& err
         r.at += length;
     }
     if (r.at != bytes.size()) return bad("it goes on after its last frame");
-    out = std::move(f);
-    return true;
+    return f;
 }
 
-bool SplashFile::write(const std::string& path, std::string& error) const {
+runtime::core::Result<void> SplashFile::write(const std::string& path) const {
     std::string out(MAGIC, sizeof MAGIC);
     putU32(out, VERSION);
     putU32(out, uint32_t(width));
@@ -78,8 +78,8 @@ bool SplashFile::write(const std::string& path, std::string& error) const {
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), std::streamsize(out.size()));
-    if (!file) return error = "cannot write " + path, false;
-    return true;
+    if (!file) return runtime::core::Failure{"cannot write " + path};
+    return {};
 }
 
 } // namespace host::gamewrapper

@@ -5,6 +5,8 @@
 //   frame per second, u32 frame count, then per frame u32 length and that many bytes: the
 //   frame's premultiplied ARGB32 rows (width * 4 bytes each) in one zstd frame.
 // Every figure is checked against its bound before anything is allocated for it.
+#include "runtime/core/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,9 +20,9 @@ public:
     double frameRate = 0;
     std::vector<std::string> frames;
 
-    // False with `error` saying what is wrong with the file.
-    static bool read(const std::string& path, SplashFile& out, std::string& error);
-    bool write(const std::string& path, std::string& error) const;
+    // The file read, or the failure saying what is wrong with it.
+    static runtime::core::Result<SplashFile> read(const std::string& path);
+    runtime::core::Result<void> write(const std::string& path) const;
 
     static constexpr uint32_t VERSION = 1;
     static constexpr int MAX_SIDE = 4096;

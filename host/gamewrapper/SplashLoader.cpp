@@ -25,15 +25,14 @@ void SplashLoader::load(const std::string& path) {
 }
 
 void SplashLoader::loadNow(const std::string& path) {
-    SplashFile file;
-    std::string error;
-    if (SplashFile::read(path, file, error)) {
-        runtime::bitmap::CompressedPixels decoder;
-        for (size_t i = 0; i < file.frames.size() && error.empty(); i++) {
-            auto frame = decoder.decode(file.frames[i].data(), file.frames[i].size(), file.width, file.height, false, error);
-            if (frame) frames_.push_back(std::move(frame));
-            else error = path + ": frame " + std::to_string(i) + ": " + error;
-        }
+    auto read = SplashFile::read(path);
+    std::string error = read ? "" : read.error();
+    SplashFile file = read ? std::move(*read) : SplashFile{};
+    runtime::bitmap::CompressedPixels decoder;
+    for (size_t i = 0; i < file.frames.size() && error.empty(); i++) {
+        auto frame = decoder.decode(file.frames[i].data(), file.frames[i].size(), file.width, file.height, false);
+        if (frame) frames_.push_back(std::move(*frame));
+        else error = path + ": frame " + std::to_string(i) + ": " + frame.error();
     }
     if (!error.empty()) {
         frames_.clear();

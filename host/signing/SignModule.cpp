@@ -10,6 +10,7 @@
 //   mw_sign_module public-key KEY_FILE    prints the public key of KEY_FILE
 //   mw_sign_module sign KEY_FILE MODULE   prints the signature of the file MODULE: the value of
 //                                         the X-Module-Signature header sent with it
+#include "runtime/core/Result.h"
 #include "runtime/module/ModuleFetch.h"
 
 #include <sodium.h>
@@ -76,9 +77,11 @@ int newKey(const std::string& file) {
     return 0;
 }
 
-bool readKey(const std::string& file, SecretKey& key, std::string& error) {
+// Reads the key into `key`, where it is wiped when it goes; a failure says why there is none.
+runtime::core::Result<void> readKey(const std::string& file, SecretKey& key) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return error = "cannot read the key file " + file + ": " + std::strerror(errno), false;
+    if (::stat(file.c_str(), &st) != 0)
+        return runtime::core::Failure{"cannot read the key file " + file + ": " + std::strerror(errno)};
     if (st.st_mode & (S_IRWXG | S_IRWXO))
         std::fprintf(stderr, "mw_sign_module: warning: %s can be read by others than its owner\n", file.c_str());
     std::ifstream in(file, std::ios::binary);
@@ -92,14 +95,13 @@ bool readKey(const std::string& file, SecretKey& key, std::string& error) {
                                 nullptr, &written, &end, sodium_base64_VARIANT_ORIGINAL) == 0 &&
               written == sizeof key.bytes && end == text.data() + text.size();
     sodium_memzero(text.data(), text.size());
-    if (!ok) error = file + " holds no signing key made by this tool";
-    return ok;
+    if (!ok) return runtime::core::Failure{file + " holds no signing key made by this tool"};
+    return {};
 }
 
 int sign(const std::string& keyFile, const std::string& moduleFile) {
     SecretKey key;
-    std::string error;
-    if (!readKey(keyFile, key, error)) return fail(error);
+    if (auto read = readKey(keyFile, key); !read) return fail(read.error());
     std::ifstream in(moduleFile, std::ios::binary);
     if (!in) return fail("cannot read the module " + moduleFile);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -119,8 +121,7 @@ int main(int argc, char** argv) {
     if (command == "new-key" && argc == 3) return newKey(argv[2]);
     if (command == "public-key" && argc == 3) {
         SecretKey key;
-        std::string error;
-        if (!readKey(argv[2], key, error)) return fail(error);
+        if (auto read = readKey(argv[2], key); !read) return fail(read.error());
         std::printf("%s\n", publicKeyOf(key).c_str());
         return 0;
     }

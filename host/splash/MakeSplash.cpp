@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         file.frames.push_back(std::move(packed));
     }
     cairo_surface_destroy(s);
-    std::string error;
-    if (!file.write(argv[1], error)) {
-        std::fprintf(stderr, "mw_splash_maker: %s\n", error.c_str());
+    auto written = file.write(argv[1]);
+    if (!written) {
+        std::fprintf(stderr, "mw_splash_maker: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

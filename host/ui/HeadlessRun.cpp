@@ -10,8 +10,8 @@ namespace host::ui {
 using gamewrapper::Main;
 using runtime::clock::Loop;
 
-int HeadlessRun::run(std::istream& script, std::string& error, const std::string& gameFile,
-                     std::optional<std::string> configuration) {
+runtime::core::Result<void> HeadlessRun::run(std::istream& script, const std::string& gameFile,
+                                              std::optional<std::string> configuration) {
     bool exitRequested = false;
     gamewrapper::AppShell shell;
     shell.logSink = &gamewrapper::HostLog::toTrace;
@@ -35,13 +35,13 @@ int HeadlessRun::run(std::istream& script, std::string& error, const std::string
     };
     target.stopRequested = stopping;
     runtime::headless::ScriptRunner runner(target);
-    int rc = runner.run(script, error);
+    auto ran = runner.run(script);
 
     // The quit sequence, whatever ended the run (after the game's own request it has run already).
     Main::appController()->quitGame();
     Main::reset();
     loop.advance(0);
-    return rc;
+    return ran;
 }
 
 } // namespace host::ui

@@ -5,6 +5,8 @@
 // then the script runs against the module the host loaded. The game's quit request ends the
 // run like "quit"; so does SIGTERM or SIGINT (the handler only sets a flag that the run
 // checks), after the same quit sequence as on screen. At the end the game is shut down.
+#include "runtime/core/Result.h"
+
 #include <csignal>
 #include <istream>
 #include <optional>
@@ -14,11 +16,10 @@ namespace host::ui {
 
 class HeadlessRun {
 public:
-    // 0 when the script ran to its end (or to a quit); otherwise what failed is in `error`.
-    // `gameFile` replaces the game module beside the program; `configuration` the game's own
-    // configuration document.
-    static int run(std::istream& script, std::string& error, const std::string& gameFile = "",
-                   std::optional<std::string> configuration = std::nullopt);
+    // Runs the script to its end (or to a quit); a failure says what failed. `gameFile` replaces
+    // the game module beside the program; `configuration` the game's own configuration document.
+    static runtime::core::Result<void> run(std::istream& script, const std::string& gameFile = "",
+                                           std::optional<std::string> configuration = std::nullopt);
     // For a signal handler: asks the run to end (async-signal-safe).
     static void requestStop() { stopSignal_ = 1; }
 

@@ -10,8 +10,8 @@ NativeWindow::NativeWindow(NativeWindowOptions options) : options_(std::move(opt
     options_.width = std::clamp(options_.width, 1, 16384);
     options_.height = std::clamp(options_.height, 1, 16384);
     stage_ = std::make_shared<runtime::display::Stage>(options_.width, options_.height);
-    stage_->setScaleMode("noScale");
-    stage_->setAlign("TL");
+    stage_->setScaleMode(runtime::display::StageScaleMode::NO_SCALE);
+    stage_->setAlign(runtime::display::StageAlign::TOP_LEFT);
     runtime::clock::Loop::instance().addStage(stage_);
 }
 

@@ -54,7 +54,7 @@ StagePlacement StageView::placement() const {
     if (!stage) return {};
     int aw = gtk_widget_get_allocated_width(area_), ah = gtk_widget_get_allocated_height(area_);
     const auto& region = stage->fullScreenSourceRect();
-    if (stage->displayState() != "normal" && region && !region->isEmpty()) {
+    if (stage->displayState() != runtime::display::StageDisplayState::NORMAL && region && !region->isEmpty()) {
         StagePlacement p = placementRule_(int(region->width), int(region->height), aw, ah);
         p.x -= region->x * p.scale;
         p.y -= region->y * p.scale;

@@ -1,18 +1,17 @@
 #include "runtime/bitmap/BitmapData.h"
 
+#include "runtime/bitmap/Argb.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 namespace runtime::bitmap {
 namespace {
-uint32_t premultiply(uint32_t argb, bool transparent) {
-    uint32_t a = transparent ? argb >> 24 : 255;
-    uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
-    r = (r * a + 127) / 255;
-    g = (g * a + 127) / 255;
-    b = (b * a + 127) / 255;
-    return (a << 24) | (r << 16) | (g << 8) | b;
+// A straight colour as this picture stores it: an opaque picture keeps no alpha.
+PremultipliedArgb stored(uint32_t argb, bool transparent) {
+    Argb colour{argb};
+    return premultiply(transparent ? colour : colour.opaque());
 }
 cairo_surface_t* makeSurface(int w, int h) {
     if (w < 0 || h < 0 || w > 16384 || h > 16384) throw std::invalid_argument("BitmapData: invalid size");
@@ -71,12 +70,9 @@ BitmapData::~BitmapData() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-std::shared_ptr<BitmapData> BitmapData::fromPng(const unsigned char* data, size_t size, size_t maxDecodedBytes,
-                                                std::string* why) {
-    auto refuse = [&](std::string reason) -> std::shared_ptr<BitmapData> {
-        if (why) *why = std::move(reason);
-        return nullptr;
-    };
+core::Result<std::shared_ptr<BitmapData>> BitmapData::fromPng(const unsigned char* data, size_t size,
+                                                              size_t maxDecodedBytes) {
+    auto refuse = [](std::string reason) { return core::Failure{std::move(reason)}; };
     // The signature, then the header chunk, which a PNG must begin with.
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 24 || std::memcmp(data, sig, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
@@ -109,12 +105,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
     cairo_surface_flush(surface_);
     auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
                                                   size_t(y) * size_t(cairo_image_surface_get_stride(surface_)));
-    uint32_t p = row[x];
-    uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    if (a == 255) return p;
-    uint32_t r = ((p >> 16) & 255) * 255 / a, g = ((p >> 8) & 255) * 255 / a, b = (p & 255) * 255 / a;
-    return (a << 24) | (r << 16) | (g << 8) | b;
+    return unpremultiply({row[x]}).value;
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
@@ -122,7 +113,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     cairo_surface_flush(surface_);
     auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) +
                                             size_t(y) * size_t(cairo_image_surface_get_stride(surface_)));
-    row[x] = premultiply(argb, transparent_);
+    row[x] = stored(argb, transparent_).value;
     cairo_surface_mark_dirty(surface_);
     markChanged();
 }

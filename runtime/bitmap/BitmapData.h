@@ -1,6 +1,7 @@
 #pragma once
 // Pixels of a picture: ARGB32, premultiplied, held in a Cairo image surface.
 #include "runtime/bitmap/Drawable.h"
+#include "runtime/core/Result.h"
 #include "runtime/geom/Geometry.h"
 
 #include <cairo.h>
@@ -23,12 +24,12 @@ public:
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
-    // Decodes PNG bytes; null when they are no PNG, or when the size in their header would
-    // decode to more than `maxDecodedBytes` (4 bytes a pixel), which is refused before
-    // decoding. `why`, when given, says what failed. Safe on any thread.
-    static std::shared_ptr<BitmapData> fromPng(const unsigned char* data, size_t size,
-                                               size_t maxDecodedBytes = SIZE_MAX, std::string* why = nullptr);
-    static std::shared_ptr<BitmapData> fromPngFile(const std::string& path);
+    // Decodes PNG bytes; a failure, saying what failed, when they are no PNG, or when the size
+    // in their header would decode to more than `maxDecodedBytes` (4 bytes a pixel), which is
+    // refused before decoding. Safe on any thread.
+    static core::Result<std::shared_ptr<BitmapData>> fromPng(const unsigned char* data, size_t size,
+                                                             size_t maxDecodedBytes = SIZE_MAX);
+    [[nodiscard]] static std::shared_ptr<BitmapData> fromPngFile(const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -50,11 +50,22 @@ bool clipArea(const PixmanImage& dst, const geom::Rect& r, Area& a) {
     return a.w > 0 && a.h > 0;
 }
 
-uint32_t premultiplied(uint32_t argb) {
-    uint32_t a = argb >> 24;
-    auto c = [&](int shift) { return ((((argb >> shift) & 255) * a + 127) / 255) << shift; };
-    return (a << 24) | c(16) | c(8) | c(0);
-}
+// The pixels of the pictures read and of the destination between Cairo's drawing: Cairo's
+// pending work on them is finished first, and the destination is marked changed at the end.
+class Access {
+public:
+    template <class... Sources>
+    explicit Access(const PixmanImage& dst, const Sources&... sources) : dst_(dst) {
+        (sources.beginAccess(), ...);
+        dst.beginAccess();
+    }
+    ~Access() { dst_.endAccess(); }
+    Access(const Access&) = delete;
+    Access& operator=(const Access&) = delete;
+
+private:
+    const PixmanImage& dst_;
+};
 
 } // namespace
 
@@ -73,84 +84,68 @@ pixman_image_t* Compositor::factor(double f) {
     return factorImage_;
 }
 
-void Compositor::copy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to) {
+void Compositor::composite(pixman_op_t op, const PixmanImage& dst, const PixmanImage& src, pixman_image_t* source,
+                           pixman_image_t* mask, const geom::Rect& from, geom::Point to) {
     Area s;
     int dx, dy;
     if (!clipCopy(dst, src, from, to, s, dx, dy)) return;
-    src.beginAccess();
-    dst.beginAccess();
-    pixman_image_composite32(PIXMAN_OP_SRC, src.argb(), nullptr, dst.argb(), s.x, s.y, 0, 0, dx, dy, s.w, s.h);
-    dst.endAccess();
+    Access access(dst, src);
+    pixman_image_composite32(op, source, mask, dst.argb(), s.x, s.y, 0, 0, dx, dy, s.w, s.h);
+}
+
+void Compositor::copy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to) {
+    composite(PIXMAN_OP_SRC, dst, src, src.argb(), nullptr, from, to);
 }
 
 void Compositor::blend(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to,
                        double alpha) {
-    Area s;
-    int dx, dy;
-    if (!(alpha > 0) || !clipCopy(dst, src, from, to, s, dx, dy)) return;
-    src.beginAccess();
-    dst.beginAccess();
-    pixman_image_t* mask = alpha >= 1 ? nullptr : factor(alpha);
-    pixman_image_composite32(PIXMAN_OP_OVER, src.argb(), mask, dst.argb(), s.x, s.y, 0, 0, dx, dy, s.w, s.h);
-    dst.endAccess();
+    if (!(alpha > 0)) return;
+    composite(PIXMAN_OP_OVER, dst, src, src.argb(), alpha >= 1 ? nullptr : factor(alpha), from, to);
 }
 
 void Compositor::copyOverBlack(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from,
                                geom::Point to) {
-    Area s;
-    int dx, dy;
-    if (!clipCopy(dst, src, from, to, s, dx, dy)) return;
-    src.beginAccess();
-    dst.beginAccess();
     // Premultiplied colour over black keeps its channels and becomes opaque: the source read
     // as opaque is exactly that.
-    pixman_image_composite32(PIXMAN_OP_SRC, src.opaque(), nullptr, dst.argb(), s.x, s.y, 0, 0, dx, dy, s.w, s.h);
-    dst.endAccess();
+    composite(PIXMAN_OP_SRC, dst, src, src.opaque(), nullptr, from, to);
 }
 
 void Compositor::fadeOver(const PixmanImage& dst, const PixmanImage& under, const PixmanImage& over, double alpha) {
     int w = std::min({dst.width(), under.width(), over.width()});
     int h = std::min({dst.height(), under.height(), over.height()});
     uint32_t a = byte(alpha);
-    under.beginAccess();
-    over.beginAccess();
-    dst.beginAccess();
+    Access access(dst, under, over);
     for (int y = 0; y < h; y++) {
         uint32_t* out = dst.pixels() + std::ptrdiff_t(y) * dst.stride();
         const uint32_t* u = under.pixels() + std::ptrdiff_t(y) * under.stride();
         const uint32_t* o = over.pixels() + std::ptrdiff_t(y) * over.stride();
         PixelKernels::fadeOver(out, u, o, w, a);
     }
-    dst.endAccess();
 }
 
 void Compositor::fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, double alpha) {
     int w = std::min(dst.width(), src.width()), h = std::min(dst.height(), src.height());
     uint32_t a = byte(alpha);
-    src.beginAccess();
-    dst.beginAccess();
+    Access access(dst, src);
     for (int y = 0; y < h; y++)
         PixelKernels::fadeOverBlack(dst.pixels() + std::ptrdiff_t(y) * dst.stride(),
                                     src.pixels() + std::ptrdiff_t(y) * src.stride(), w, a);
-    dst.endAccess();
 }
 
-void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, uint32_t argb) {
+void Compositor::fill(const PixmanImage& dst, const geom::Rect& area, Argb colour) {
     Area a;
     if (!clipArea(dst, area, a)) return;
-    dst.beginAccess();
-    uint32_t colour = dst.picture()->transparent() ? argb : argb | 0xFF000000u;
-    pixman_fill(dst.pixels(), dst.stride(), 32, a.x, a.y, a.w, a.h, premultiplied(colour));
-    dst.endAccess();
+    Access access(dst);
+    if (!dst.picture()->transparent()) colour = colour.opaque();
+    pixman_fill(dst.pixels(), dst.stride(), 32, a.x, a.y, a.w, a.h, premultiply(colour).value);
 }
 
 void Compositor::multiplyAlpha(const PixmanImage& dst, const geom::Rect& area, double f) {
     Area a;
     if (!clipArea(dst, area, a) || f >= 1) return;
-    dst.beginAccess();
+    Access access(dst);
     // Destination times the alpha of a solid source.
     pixman_image_composite32(PIXMAN_OP_IN_REVERSE, factor(f), nullptr, dst.argb(), 0, 0, 0, 0, a.x, a.y, a.w, a.h);
-    dst.endAccess();
 }
 
 } // namespace runtime::bitmap

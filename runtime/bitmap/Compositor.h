@@ -5,6 +5,7 @@
 // Rectangles are in whole pixels (fractions dropped) and are clipped to both pictures.
 // Nothing here allocates, and nothing tells the display objects that show a destination:
 // invalidate them before the change.
+#include "runtime/bitmap/Argb.h"
 #include "runtime/bitmap/PixmanImage.h"
 #include "runtime/geom/Geometry.h"
 
@@ -34,12 +35,16 @@ public:
     // The whole destination becomes `src`, its alpha times `alpha` (0..1), drawn over opaque
     // black (the same as filling black and blending a faded copy of `src` on top).
     void fadeOverBlack(const PixmanImage& dst, const PixmanImage& src, double alpha);
-    // Replaces the pixels of `area` with `argb` (unpremultiplied 0xAARRGGBB).
-    void fill(const PixmanImage& dst, const geom::Rect& area, uint32_t argb);
+    // Replaces the pixels of `area` with `colour`.
+    void fill(const PixmanImage& dst, const geom::Rect& area, Argb colour);
     // Multiplies the alpha of the pixels of `area` by `factor` (0..1).
     void multiplyAlpha(const PixmanImage& dst, const geom::Rect& area, double factor);
 
 private:
+    // A copy of `from` to `to`, clipped to both pictures, composed with `op` from `source` (one of
+    // src's images) through `mask` (null for none).
+    void composite(pixman_op_t op, const PixmanImage& dst, const PixmanImage& src, pixman_image_t* source,
+                   pixman_image_t* mask, const geom::Rect& from, geom::Point to);
     static uint32_t byte(double f);
     // The factor as an 8-bit mask that pixman reads as one solid value (a 1x1 repeating image).
     pixman_image_t* factor(double f);

@@ -3,6 +3,7 @@
 // each, native byte order, as cairo keeps them) in one zstd frame. Decoding writes straight into
 // the new picture's surface, near memory speed; one decoder serves many pictures.
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Result.h"
 
 #include <cstddef>
 #include <string>
@@ -18,8 +19,8 @@ public:
     CompressedPixels(const CompressedPixels&) = delete;
     CompressedPixels& operator=(const CompressedPixels&) = delete;
 
-    // The picture of `width` x `height` pixels, or null with `error` saying why.
-    BitmapDataPtr decode(const void* data, size_t size, int width, int height, bool opaque, std::string& error);
+    // The picture of `width` x `height` pixels, or the failure saying why.
+    core::Result<BitmapDataPtr> decode(const void* data, size_t size, int width, int height, bool opaque);
 
 private:
     ZSTD_DCtx_s* zstd_;

@@ -31,9 +31,9 @@ void DisplayObject::setPosition(double x, double y) {
 }
 void DisplayObject::setScaleX(double v) { MW_SET(scaleX_, v); }
 void DisplayObject::setScaleY(double v) { MW_SET(scaleY_, v); }
-void DisplayObject::setRotation(double v) {
+void DisplayObject::setRotation(geom::Angle angle) {
     // Kept in (-180, 180] like the angle it reads back as.
-    v = std::fmod(v, 360.0);
+    double v = std::fmod(angle.asDegrees(), 360.0);
     if (v > 180) v -= 360;
     if (v <= -180) v += 360;
     MW_SET(rotation_, v);
@@ -230,7 +230,7 @@ bool DisplayObject::setTweenProperty(std::string_view n, double v) {
     else if (n == "alpha") setAlpha(v);
     else if (n == "scaleX") setScaleX(v);
     else if (n == "scaleY") setScaleY(v);
-    else if (n == "rotation") setRotation(v);
+    else if (n == "rotation") setRotation(geom::degrees(v));
     else if (n == "width") setWidth(v);
     else if (n == "height") setHeight(v);
     else return false;

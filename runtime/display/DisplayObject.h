@@ -6,6 +6,7 @@
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/filters/BitmapFilter.h"
 #include "runtime/filters/ColorTransform.h"
+#include "runtime/geom/Angle.h"
 #include "runtime/geom/Geometry.h"
 #include "runtime/tween/TweenTarget.h"
 
@@ -37,7 +38,8 @@ public:
     double y() const { return y_; }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    double rotation() const { return rotation_; }
+    // Kept within (-180, 180] degrees.
+    geom::Angle rotation() const { return geom::degrees(rotation_); }
     double alpha() const { return alpha_; }
     bool visible() const { return visible_; }
     void setX(double v);
@@ -46,7 +48,7 @@ public:
     void setScaleX(double v);
     void setScaleY(double v);
     void setScale(double v) { setScaleX(v); setScaleY(v); }
-    void setRotation(double degrees);
+    void setRotation(geom::Angle angle);
     void setAlpha(double v);
     void setVisible(bool v);
 

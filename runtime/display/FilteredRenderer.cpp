@@ -14,23 +14,12 @@ using geom::Rect;
 uint64_t FilteredRenderer::builds_ = 0;
 
 namespace {
-void setMatrix(cairo_t* cr, const Matrix& m) {
-    cairo_matrix_t c;
-    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &c);
-}
 Matrix linearPart(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
 } // namespace
 
 void FilteredRenderer::drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const Rect& clip,
                                    const Matrix& stageToDevice) {
-    cairo_save(cr);
-    setMatrix(cr, m);
-    if (o.clipRect()) {
-        const Rect& r = *o.clipRect();
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        cairo_clip(cr);
-    }
+    display::Renderer::enterObject(cr, o, m);
     o.renderContent(cr, 1.0);
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (auto& child : c->children())

@@ -121,11 +121,11 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
     include(x + w, y + h, lineWidth_ / 2);
 }
 
-geom::Matrix Graphics::createGradientBox(double width, double height, double rot, double tx, double ty) {
+geom::Matrix Graphics::createGradientBox(double width, double height, geom::Angle rotation, double tx, double ty) {
     // The unit gradient runs from -819.2 to 819.2; scale it to the box and centre it there.
     // Turned, its axis still spans the box: a quarter turn runs it over the box's height.
     double sx = width / 1638.4, sy = height / 1638.4;
-    double cs = std::cos(rot), sn = std::sin(rot);
+    double cs = std::cos(rotation.asRadians()), sn = std::sin(rotation.asRadians());
     return {cs * sx, sn * sy, -sn * sx, cs * sy, tx + width / 2, ty + height / 2};
 }
 

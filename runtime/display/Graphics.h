@@ -1,6 +1,7 @@
 #pragma once
 // Vector drawing of a shape or sprite: fills of colour, gradient or bitmap, lines, and the
 // rectangles, rounded rectangles, circles, ellipses and paths made of them.
+#include "runtime/geom/Angle.h"
 #include "runtime/geom/Geometry.h"
 
 #include <cairo.h>
@@ -41,7 +42,7 @@ public:
     void drawEllipse(double x, double y, double w, double h);
 
     // A gradient box matrix: the gradient spans width by height at (tx, ty), turned by rotation.
-    static geom::Matrix createGradientBox(double width, double height, double rotationRad = 0, double tx = 0,
+    static geom::Matrix createGradientBox(double width, double height, geom::Angle rotation = {}, double tx = 0,
                                           double ty = 0);
 
     bool empty() const { return cmds_.empty(); }

@@ -37,8 +37,8 @@ void Plane3D::setY(double v) { set(y_, v); }
 void Plane3D::setZ(double v) { set(z_, v); }
 void Plane3D::setScaleX(double v) { set(scaleX_, v); }
 void Plane3D::setScaleY(double v) { set(scaleY_, v); }
-void Plane3D::setRotationX(double v) { set(rotationX_, v); }
-void Plane3D::setRotationY(double v) { set(rotationY_, v); }
+void Plane3D::setRotationX(geom::Angle a) { set(rotationX_, a.asDegrees()); }
+void Plane3D::setRotationY(geom::Angle a) { set(rotationY_, a.asDegrees()); }
 
 void Plane3D::setContent(Content c) {
     willChange();

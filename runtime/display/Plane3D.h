@@ -5,6 +5,7 @@
 // they draw after it (over it), in order, with no depth sorting and no culling: a plane turned
 // past 90 degrees shows its picture mirrored.
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/geom/Angle.h"
 #include "runtime/geom/Geometry.h"
 #include "runtime/geom/Matrix3D.h"
 
@@ -36,17 +37,17 @@ public:
     double z() const { return z_; }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    // Degrees, right-hand turns about the plane's own axes through its origin.
-    double rotationX() const { return rotationX_; }
-    double rotationY() const { return rotationY_; }
+    // Right-hand turns about the plane's own axes through its origin.
+    geom::Angle rotationX() const { return geom::degrees(rotationX_); }
+    geom::Angle rotationY() const { return geom::degrees(rotationY_); }
     void setX(double v);
     void setY(double v);
     void setZ(double v);
     void setPosition(double x, double y) { setX(x), setY(y); }
     void setScaleX(double v);
     void setScaleY(double v);
-    void setRotationX(double degrees);
-    void setRotationY(double degrees);
+    void setRotationX(geom::Angle angle);
+    void setRotationY(geom::Angle angle);
 
     const Content& content() const { return content_; }
     void setContent(Content content);

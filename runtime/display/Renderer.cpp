@@ -40,13 +40,7 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
     bool group = mask || (a < 1 && needsGroup(o));
     double drawAlpha = group ? 1.0 : a;
 
-    cairo_save(cr);
-    setMatrix(cr, m);
-    if (o.clipRect()) {
-        const Rect& r = *o.clipRect();
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        cairo_clip(cr);
-    }
+    enterObject(cr, o, m);
     if (group) cairo_push_group(cr);
     o.renderContent(cr, drawAlpha);
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
@@ -80,6 +74,16 @@ void Renderer::renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& m
         cairo_pattern_destroy(content);
     }
     cairo_restore(cr);
+}
+
+void Renderer::enterObject(cairo_t* cr, const DisplayObject& o, const Matrix& m) {
+    cairo_save(cr);
+    setMatrix(cr, m);
+    if (o.clipRect()) {
+        const Rect& r = *o.clipRect();
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+    }
 }
 
 void Renderer::drawInto(cairo_surface_t* target, const DisplayObject& source, const Matrix& matrix, bool smoothing,

@@ -54,26 +54,26 @@ void Stage::setFrameRate(double fps) {
     frameRate_ = std::clamp(fps, 0.01, 1000.0);
 }
 
-void Stage::setScaleMode(const std::string& mode) {
+void Stage::setScaleMode(StageScaleMode mode) {
     if (refuseSettings_) throw StageAccessError("stage scale mode: access denied");
     scaleMode_ = mode;
 }
 
-void Stage::setAlign(const std::string& align) {
+void Stage::setAlign(StageAlign align) {
     if (refuseSettings_) throw StageAccessError("stage align: access denied");
     align_ = align;
 }
 
-void Stage::setDisplayState(const std::string& state) {
+void Stage::setDisplayState(StageDisplayState state) {
     if (refuseSettings_) throw StageAccessError("stage display state: access denied");
-    bool want = state != "normal";
-    if (want == (displayState_ != "normal")) return;
+    bool want = state != StageDisplayState::NORMAL;
+    if (want == (displayState_ != StageDisplayState::NORMAL)) return;
     if (!fullScreenHandler_ || !fullScreenHandler_(want))
         throw StageAccessError("full screen: refused by the host");
 }
 
 void Stage::fullScreenChanged(bool fullScreen) {
-    displayState_ = fullScreen ? "fullScreen" : "normal";
+    displayState_ = fullScreen ? StageDisplayState::FULL_SCREEN : StageDisplayState::NORMAL;
     events::Event e(events::Event::FULLSCREEN);
     dispatchEvent(e);
 }
@@ -159,29 +159,28 @@ void Stage::updateOver(const DisplayObjectPtr& target, double x, double y) {
     for (auto& o : newChain) overChain_.push_back(o);
 }
 
-void Stage::mouseMove(double x, double y) {
+DisplayObjectPtr Stage::pointerAt(double x, double y) {
     mouseX_ = x;
     mouseY_ = y;
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
+    return target;
+}
+
+void Stage::mouseMove(double x, double y) {
+    auto target = pointerAt(x, y);
     dispatchMouse(target.get(), events::MouseEvent::MOUSE_MOVE, true, x, y);
 }
 
 void Stage::mouseDown(double x, double y) {
-    mouseX_ = x;
-    mouseY_ = y;
-    auto target = hitTarget(x, y);
-    updateOver(target, x, y);
+    auto target = pointerAt(x, y);
     buttonDown_ = true;
     pressTarget_ = target;
     dispatchMouse(target.get(), events::MouseEvent::MOUSE_DOWN, true, x, y);
 }
 
 void Stage::mouseUp(double x, double y) {
-    mouseX_ = x;
-    mouseY_ = y;
-    auto target = hitTarget(x, y);
-    updateOver(target, x, y);
+    auto target = pointerAt(x, y);
     buttonDown_ = false;
     auto pressed = pressTarget_.lock();
     pressTarget_.reset();

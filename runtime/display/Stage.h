@@ -3,6 +3,7 @@
 // refuse), pointer and key input, and the rendering of what changed into its surface.
 #include "runtime/clock/FrameStage.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/StageModes.h"
 
 #include <cairo.h>
 #include <functional>
@@ -32,14 +33,14 @@ public:
     double frameRate() const override { return frameRate_; }
     void setFrameRate(double fps);
 
-    const std::string& scaleMode() const { return scaleMode_; }
-    void setScaleMode(const std::string& mode);
-    const std::string& align() const { return align_; }
-    void setAlign(const std::string& align);
-    // "normal", "fullScreen" or "fullScreenInteractive". Asking for full screen goes to the
-    // host, which may refuse (StageAccessError); the change itself arrives as fullScreenChanged.
-    const std::string& displayState() const { return displayState_; }
-    void setDisplayState(const std::string& state);
+    StageScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(StageScaleMode mode);
+    StageAlign align() const { return align_; }
+    void setAlign(StageAlign align);
+    // Asking for full screen goes to the host, which may refuse (StageAccessError); the change
+    // itself arrives as fullScreenChanged.
+    StageDisplayState displayState() const { return displayState_; }
+    void setDisplayState(StageDisplayState state);
     void fullScreenChanged(bool fullScreen);
     // The part of the stage shown on the whole screen in full screen (none: all of it).
     const std::optional<Rect>& fullScreenSourceRect() const { return fullScreenSourceRect_; }
@@ -105,13 +106,19 @@ protected:
 private:
     void dispatchMouse(DisplayObject* target, const char* type, bool bubbles, double x, double y);
     void updateOver(const DisplayObjectPtr& target, double x, double y);
+    // What every pointer event does first: notes the position, finds the object under it and
+    // sends the over and out events of the move there; the object found.
+    DisplayObjectPtr pointerAt(double x, double y);
     void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
     // The damage less what opaque children paint over anyway; null when no child is opaque.
     cairo_region_t* damageNotCovered() const;
 
     int width_, height_;
     double frameRate_ = 24;
-    std::string scaleMode_ = "showAll", align_ = "", displayState_ = "normal", ownerURL_ = "file:///";
+    StageScaleMode scaleMode_ = StageScaleMode::SHOW_ALL;
+    StageAlign align_ = StageAlign::CENTRE;
+    StageDisplayState displayState_ = StageDisplayState::NORMAL;
+    std::string ownerURL_ = "file:///";
     uint32_t color_ = 0xFFFFFF;
     bool refuseSettings_ = false;
     FullScreenHandler fullScreenHandler_;

@@ -47,7 +47,7 @@ uint32_t ScriptLine::keyCode(std::string_view name) {
     return 0;
 }
 
-std::optional<ScriptLine> ScriptLine::parse(std::string_view line, std::string& error) {
+core::Result<ScriptLine> ScriptLine::parse(std::string_view line) {
     ScriptLine out;
     const size_t start = line.find_first_not_of(BLANKS);
     if (start == std::string_view::npos || line[start] == '#') return out;
@@ -58,17 +58,14 @@ std::optional<ScriptLine> ScriptLine::parse(std::string_view line, std::string& 
     const std::string_view rest = line.substr(restStart);
     const std::vector<std::string_view> values = words(rest);
 
-    auto fail = [&](const std::string& why) {
-        error = why;
-        return std::nullopt;
-    };
-    auto point = [&](Command command) -> std::optional<ScriptLine> {
+    auto fail = [](std::string why) { return core::Failure{std::move(why)}; };
+    auto point = [&](Command command) -> core::Result<ScriptLine> {
         if (values.size() != 2 || !readNumber(values[0], out.x) || !readNumber(values[1], out.y))
             return fail(std::string(name) + " needs X Y");
         out.command = command;
         return out;
     };
-    auto file = [&](Command command) -> std::optional<ScriptLine> {
+    auto file = [&](Command command) -> core::Result<ScriptLine> {
         if (rest.empty()) return fail(std::string(name) + " needs a file name");
         out.command = command;
         out.text = rest;

@@ -2,8 +2,9 @@
 // One line of a headless script, read into the command it names and that command's values.
 // Reading only: nothing runs here, so any line, however long or odd, is read in time linear
 // in its length (the script format is at the top of ScriptRunner.h).
+#include "runtime/core/Result.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ public:
     enum class Command { Nothing, Wait, Click, Press, Release, Key, Action, Shot, State, Log, Quit };
 
     // The command of `line`; Nothing for a blank line or a comment. A line that is no command
-    // gives no value, with `error` saying what is wrong with it.
-    static std::optional<ScriptLine> parse(std::string_view line, std::string& error);
+    // gives the failure saying what is wrong with it.
+    static core::Result<ScriptLine> parse(std::string_view line);
     // Key code of a script key name, 0 when unknown.
     static uint32_t keyCode(std::string_view name);
 

@@ -12,50 +12,39 @@
 
 namespace runtime::headless {
 namespace {
-bool writeText(const std::string& path, const std::string& text, std::string& error) {
+core::Result<void> writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (!out) return core::Failure{"cannot write " + path};
+    return {};
 }
 } // namespace
 
-int ScriptRunner::run(std::istream& script, std::string& error) {
+core::Result<void> ScriptRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
     while (!stopRequested() && std::getline(script, line)) {
         number++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         bool quit = false;
-        std::string what;
-        if (!runLine(line, what, quit)) {
-            error = "script line " + std::to_string(number) + ": " + what;
-            return 1;
-        }
+        auto done = runLine(line, quit);
+        if (!done) return core::Failure{"script line " + std::to_string(number) + ": " + done.error()};
         if (quit) break;
     }
-    return 0;
+    return {};
 }
 
-std::shared_ptr<module::LoadedModule> ScriptRunner::hookedModule(std::string& error) const {
+core::Result<std::shared_ptr<module::LoadedModule>> ScriptRunner::hookedModule() const {
     auto m = target_.module ? target_.module() : nullptr;
-    if (!m) {
-        error = "no game module is loaded";
-        return nullptr;
-    }
-    if (!m->table().testHooks) {
-        error = "the module takes no test calls";
-        return nullptr;
-    }
+    if (!m) return core::Failure{"no game module is loaded"};
+    if (!m->table().testHooks) return core::Failure{"the module takes no test calls"};
     return m;
 }
 
-bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& quit) {
-    std::optional<ScriptLine> parsed = ScriptLine::parse(text, error);
-    if (!parsed) return false;
+core::Result<void> ScriptRunner::runLine(const std::string& text, bool& quit) {
+    using core::Failure;
+    auto parsed = ScriptLine::parse(text);
+    if (!parsed) return Failure{parsed.error()};
     const ScriptLine& line = *parsed;
     auto& loop = clock::Loop::instance();
     auto& stage = loop.stage();
@@ -93,10 +82,11 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         break;
     }
     case ScriptLine::Command::Action: {
-        auto m = hookedModule(error);
-        if (!m) return false;
+        auto hooked = hookedModule();
+        if (!hooked) return Failure{hooked.error()};
+        const auto& m = *hooked;
         auto* hooks = m->table().testHooks;
-        if (!hooks->runAction) return error = "the module takes no actions", false;
+        if (!hooks->runAction) return Failure{"the module takes no actions"};
         // The module's code runs in the module's domain, as every call of the host into it does:
         // what the action starts (timers, tweens, listeners) ends when the module is unloaded.
         core::Domain::Scope scope(m->domain());
@@ -104,13 +94,14 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
         break;
     }
     case ScriptLine::Command::Shot:
-        if (!stage.writePng(line.text)) return error = "cannot write screenshot " + line.text, false;
+        if (!stage.writePng(line.text)) return Failure{"cannot write screenshot " + line.text};
         break;
     case ScriptLine::Command::State: {
-        auto m = hookedModule(error);
-        if (!m) return false;
+        auto hooked = hookedModule();
+        if (!hooked) return Failure{hooked.error()};
+        const auto& m = *hooked;
         auto* hooks = m->table().testHooks;
-        if (!hooks->dumpState) return error = "the module has no game state to dump", false;
+        if (!hooks->dumpState) return Failure{"the module has no game state to dump"};
         std::string json = "{}";
         {
             core::Domain::Scope scope(m->domain());
@@ -119,18 +110,18 @@ bool ScriptRunner::runLine(const std::string& text, std::string& error, bool& qu
                 hooks->freeText(dumped);
             }
         }
-        if (!writeText(line.text, json + "\n", error)) return false;
+        if (auto written = writeText(line.text, json + "\n"); !written) return written;
         break;
     }
     case ScriptLine::Command::Log: {
         std::string log;
         for (auto& l : core::Log::lines()) log += l + "\n";
-        if (!writeText(line.text, log, error)) return false;
+        if (auto written = writeText(line.text, log); !written) return written;
         break;
     }
     case ScriptLine::Command::Quit: quit = true; break;
     }
-    return true;
+    return {};
 }
 
 } // namespace runtime::headless

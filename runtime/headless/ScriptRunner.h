@@ -29,6 +29,7 @@
 //   {"number": "NaN"}          a number that JSON cannot write: "NaN", "Infinity" or "-Infinity"
 //   true / false               a Boolean
 //   null                       a variable without a value
+#include "runtime/core/Result.h"
 #include "runtime/module/ModuleLoader.h"
 
 #include <functional>
@@ -48,17 +49,19 @@ public:
     };
 
     explicit ScriptRunner(Target target) : target_(std::move(target)) {}
-    // Returns 0 on success; otherwise writes what failed (with the line number) to `error`.
-    int run(std::istream& script, std::string& error);
+    // Runs the script to its end (or to a quit); a failure says what failed, with the line
+    // number.
+    core::Result<void> run(std::istream& script);
 
     // A wait moves the clock in steps of this, checking for a stop between them.
     static constexpr double WAIT_STEP_MS = 1000;
 
 private:
-    bool runLine(const std::string& line, std::string& error, bool& quit);
+    core::Result<void> runLine(const std::string& line, bool& quit);
     bool stopRequested() const { return target_.stopRequested && target_.stopRequested(); }
-    // The loaded module's test hooks, or null with `error` saying why.
-    std::shared_ptr<module::LoadedModule> hookedModule(std::string& error) const;
+    // The loaded module whose test hooks the script calls, or the failure saying why there is
+    // none.
+    core::Result<std::shared_ptr<module::LoadedModule>> hookedModule() const;
     Target target_;
 };
 

@@ -42,9 +42,7 @@ void Loader::load(const std::string& address) {
     task_ = loop.schedule(loop.now(), [this, self, path] {
         if (self.expired()) return;
         task_ = 0;
-        start([&path](std::string& error, const ModuleLoader::Options& options) {
-            return ModuleLoader::loadFile(path, error, options);
-        });
+        start([&path](const ModuleLoader::Options& options) { return ModuleLoader::loadFile(path, options); });
     });
 }
 
@@ -59,9 +57,8 @@ void Loader::loadSigned(const std::string& url, const std::string& publicKey) {
         task_ = loop.schedule(loop.now(), [this, self, url, verifier] {
             if (self.expired()) return;
             task_ = 0;
-            start([&](std::string& error, const ModuleLoader::Options&) {
-                error = "module " + url + " is not loaded: " + verifier->keyProblem();
-                return nullptr;
+            start([&](const ModuleLoader::Options&) -> ModuleLoader::Loaded {
+                return core::Failure{"module " + url + " is not loaded: " + verifier->keyProblem()};
             });
         });
         return;
@@ -69,12 +66,9 @@ void Loader::loadSigned(const std::string& url, const std::string& publicKey) {
     fetch_ = ModuleFetch::start(url, [this, self, url, verifier](ModuleFetch::Result& fetched) {
         if (self.expired()) return;
         fetch_ = 0;
-        start([&](std::string& error, const ModuleLoader::Options& options) -> std::shared_ptr<LoadedModule> {
-            if (!fetched.error.empty()) {
-                error = fetched.error;
-                return nullptr;
-            }
-            return ModuleLoader::loadSigned(fetched.bytes, fetched.signature, *verifier, url, error, options);
+        start([&](const ModuleLoader::Options& options) -> ModuleLoader::Loaded {
+            if (!fetched.error.empty()) return core::Failure{fetched.error};
+            return ModuleLoader::loadSigned(fetched.bytes, fetched.signature, *verifier, url, options);
         });
     });
 }
@@ -86,13 +80,13 @@ void Loader::start(const Opener& open) {
         if (!self.expired() && onError_) onError_(message, where);
     };
     options.configuration = configuration_;
-    std::string error;
-    module_ = open(error, options);
-    if (!module_) {
-        events::ErrorEvent e(events::Event::IO_ERROR, error);
+    ModuleLoader::Loaded opened = open(options);
+    if (!opened) {
+        events::ErrorEvent e(events::Event::IO_ERROR, opened.error());
         dispatchEvent(e);
         return;
     }
+    module_ = std::move(*opened);
     if (auto root = module_->root()) {
         // The root's arrival runs the module's start steps: an event of the module's own.
         core::Domain::Scope scope(module_->domain());

@@ -51,7 +51,7 @@ public:
     void unloadAndStop();
 
 private:
-    using Opener = std::function<std::shared_ptr<LoadedModule>(std::string& error, const ModuleLoader::Options&)>;
+    using Opener = std::function<ModuleLoader::Loaded(const ModuleLoader::Options&)>;
     // Opens the module through `open` and starts it, or reports why it could not be opened.
     void start(const Opener& open);
     void cancelPending();

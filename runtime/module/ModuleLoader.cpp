@@ -144,16 +144,14 @@ void ModuleLoader::releasePending() {
 
 size_t ModuleLoader::pendingReleases() { return pending().size(); }
 
-std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& url, size_t size, std::string& error,
-                                                     const Options& options) {
+ModuleLoader::Loaded ModuleLoader::openCopy(int fd, const std::string& url, size_t size, const Options& options) {
     // The domain exists before any of the module's code runs, its static constructors included.
     core::DomainId domain = core::Domain::create(url);
     if (options.onError) core::Domain::setErrorHandler(domain, options.onError);
     auto fail = [&](void* handle, std::string why) {
-        error = std::move(why);
         core::Domain::unload(domain);
         release(handle, fd);
-        return std::shared_ptr<LoadedModule>();
+        return core::Failure{std::move(why)};
     };
     std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
     void* handle = nullptr;
@@ -207,59 +205,52 @@ std::shared_ptr<LoadedModule> ModuleLoader::openCopy(int fd, const std::string& 
     return m;
 }
 
-std::shared_ptr<LoadedModule> ModuleLoader::loadFile(const std::string& path, std::string& error, const Options& options) {
+ModuleLoader::Loaded ModuleLoader::loadFile(const std::string& path, const Options& options) {
+    using core::Failure;
     int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        error = systemError("cannot read module file " + path);
-        return nullptr;
-    }
+    if (file < 0) return Failure{systemError("cannot read module file " + path)};
     struct stat st {};
     if (fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "cannot read module file " + path + ": it is no regular file";
         close(file);
-        return nullptr;
+        return Failure{"cannot read module file " + path + ": it is no regular file"};
     }
     size_t size = size_t(st.st_size);
     if (size > MAX_MODULE_BYTES) {
-        error = "cannot read module file " + path + ": it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes";
         close(file);
-        return nullptr;
+        return Failure{"cannot read module file " + path + ": it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes"};
     }
     std::vector<unsigned char> header(std::min(size, ElfImage::HEADER_READ));
     ssize_t got = header.empty() ? 0 : ::pread(file, header.data(), header.size(), 0);
     if (got < 0) {
-        error = systemError("cannot read module file " + path);
+        Failure failure{systemError("cannot read module file " + path)};
         close(file);
-        return nullptr;
+        return failure;
     }
     size_t prefix = ElfImage::loadablePrefix(header.data(), size_t(got), size);
     size_t length = prefix ? prefix : size;
     int fd = memfd_create("module", MFD_CLOEXEC);
     if (fd < 0) {
-        error = systemError("memfd_create failed");
+        Failure failure{systemError("memfd_create failed")};
         close(file);
-        return nullptr;
+        return failure;
     }
     bool copied = copyFile(file, fd, length);
     close(file);
     if (copied && prefix) copied = dropSectionTable(fd, header);
     if (!copied) {
-        error = systemError("copying module file " + path + " failed");
+        Failure failure{systemError("copying module file " + path + " failed")};
         close(fd);
-        return nullptr;
+        return failure;
     }
     char real[PATH_MAX];
     std::string abs = realpath(path.c_str(), real) ? real : path;
-    return openCopy(fd, "file://" + abs, size, error, options);
+    return openCopy(fd, "file://" + abs, size, options);
 }
 
-std::shared_ptr<LoadedModule> ModuleLoader::loadSigned(std::string_view bytes, std::string_view signature,
-                                                       const ModuleVerifier& verifier, const std::string& url,
-                                                       std::string& error, const Options& options) {
-    auto refuse = [&](const std::string& why) {
-        error = "module " + url + " is not opened: " + why;
-        return std::shared_ptr<LoadedModule>();
-    };
+ModuleLoader::Loaded ModuleLoader::loadSigned(std::string_view bytes, std::string_view signature,
+                                              const ModuleVerifier& verifier, const std::string& url,
+                                              const Options& options) {
+    auto refuse = [&](const std::string& why) { return core::Failure{"module " + url + " is not opened: " + why}; };
     if (!verifier.keyProblem().empty()) return refuse(verifier.keyProblem());
     if (bytes.empty()) return refuse("it is empty");
     if (bytes.size() > MAX_MODULE_BYTES) return refuse("it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes");
@@ -278,7 +269,7 @@ std::shared_ptr<LoadedModule> ModuleLoader::loadSigned(std::string_view bytes, s
     std::string problem = verifier.check(std::string_view(static_cast<const char*>(sealed), bytes.size()), signature);
     munmap(sealed, bytes.size());
     if (!problem.empty()) return failed(problem);
-    return openCopy(fd, url, bytes.size(), error, options);
+    return openCopy(fd, url, bytes.size(), options);
 }
 
 } // namespace runtime::module

@@ -4,6 +4,7 @@
 // exactly the bytes that were read (and, for downloads, checked). Of a file only the part the
 // dynamic loader maps is copied; a download is kept whole, as it was signed.
 #include "runtime/core/Domain.h"
+#include "runtime/core/Result.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/LoaderInfo.h"
 #include "runtime/module/ModuleTable.h"
@@ -68,17 +69,17 @@ public:
         std::optional<std::string> configuration;
     };
 
-    // Loads from a file; `error` says what failed. The module's address is its file:// URL.
-    static std::shared_ptr<LoadedModule> loadFile(const std::string& path, std::string& error,
-                                                  const Options& options = {});
+    // The module loaded from a file, or the failure saying what failed. The module's address is
+    // its file:// URL.
+    using Loaded = core::Result<std::shared_ptr<LoadedModule>>;
+    static Loaded loadFile(const std::string& path, const Options& options = {});
     // Loads a downloaded module, `url` being where it came from, only when `signature` holds
     // for it under `verifier`'s key. The bytes are written whole into an anonymous file sealed
     // against writing, growing and shrinking, and the signature is checked over that sealed
     // file's content: the very bytes the dynamic loader then maps. When the check fails the
     // file is never opened, so none of the module's code runs.
-    static std::shared_ptr<LoadedModule> loadSigned(std::string_view bytes, std::string_view signature,
-                                                    const ModuleVerifier& verifier, const std::string& url,
-                                                    std::string& error, const Options& options = {});
+    static Loaded loadSigned(std::string_view bytes, std::string_view signature, const ModuleVerifier& verifier,
+                             const std::string& url, const Options& options = {});
 
     // Releases the code of modules unloaded before the current event (the loop calls this
     // after each turn and when it is reset; nothing is ever left unreleased).
@@ -90,8 +91,7 @@ public:
 
 private:
     // Opens the copy in `fd` (taken over) as a module of its own domain and starts it.
-    static std::shared_ptr<LoadedModule> openCopy(int fd, const std::string& url, size_t size, std::string& error,
-                                                  const Options& options);
+    static Loaded openCopy(int fd, const std::string& url, size_t size, const Options& options);
 };
 
 } // namespace runtime::module

@@ -23,16 +23,26 @@ using Result = DownloadDecoder::Result;
 
 DownloadDecoder::Result decodePicture(const std::string& bytes, size_t maxDecodedBytes) {
     Result r;
-    r.picture = bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                            maxDecodedBytes, &r.error);
-    if (r.picture) r.decodedBytes = size_t(r.picture->width()) * size_t(r.picture->height()) * 4;
+    auto picture = bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                               maxDecodedBytes);
+    if (!picture) {
+        r.error = picture.error();
+        return r;
+    }
+    r.picture = std::move(*picture);
+    r.decodedBytes = size_t(r.picture->width()) * size_t(r.picture->height()) * 4;
     return r;
 }
 
 DownloadDecoder::Result decodeSound(const std::string& bytes, size_t maxDecodedBytes) {
     Result r;
-    r.sound = sound::SoundDecoder::decode(bytes.data(), bytes.size(), r.error, maxDecodedBytes);
-    if (r.sound) r.decodedBytes = r.sound->samples().size() * sizeof(int16_t);
+    auto sound = sound::SoundDecoder::decode(bytes.data(), bytes.size(), maxDecodedBytes);
+    if (!sound) {
+        r.error = sound.error();
+        return r;
+    }
+    r.sound = std::move(*sound);
+    r.decodedBytes = r.sound->samples().size() * sizeof(int16_t);
     return r;
 }
 

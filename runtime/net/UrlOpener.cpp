@@ -22,28 +22,25 @@ void UrlOpener::setCurrent(std::shared_ptr<UrlOpener> opener) { slot() = std::mo
 
 void UrlOpener::reset() { slot().reset(); }
 
-bool UrlOpener::isAllowed(const std::string& url, std::string& why) {
+core::Result<void> UrlOpener::isAllowed(const std::string& url) {
+    using core::Failure;
     const size_t colon = url.find(':');
     std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (scheme != "http" && scheme != "https") {
-        why = scheme.empty() ? "the address has no scheme" : "the scheme \"" + scheme + "\" is not opened";
-        return false;
+        return Failure{scheme.empty() ? "the address has no scheme" : "the scheme \"" + scheme + "\" is not opened"};
     }
     if (url.compare(colon, 3, "://") != 0 || url.size() == colon + 3) {
-        why = "the address names no host";
-        return false;
+        return Failure{"the address names no host"};
     }
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
-        why = "the address holds control characters";
-        return false;
+        return Failure{"the address holds control characters"};
     }
-    return true;
+    return {};
 }
 
 OpenResult UrlOpener::open(const std::string& url) {
-    std::string why;
-    if (!isAllowed(url, why)) return {false, why};
+    if (auto allowed = isAllowed(url); !allowed) return {false, allowed.error()};
     return launch(url);
 }
 

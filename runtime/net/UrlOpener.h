@@ -1,6 +1,8 @@
 #pragma once
 // Opens web addresses in the device's browser. Every link of the system goes through the one
 // current opener, which refuses anything but http and https before the opener itself is asked.
+#include "runtime/core/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -24,7 +26,8 @@ public:
     // Opens `url` when its scheme is http or https (in any case of letters) and it holds no
     // control characters; otherwise refuses without asking the opener.
     OpenResult open(const std::string& url);
-    static bool isAllowed(const std::string& url, std::string& why);
+    // Whether open() passes `url` on; the failure says why it does not.
+    static core::Result<void> isAllowed(const std::string& url);
 
 protected:
     // Hands an allowed address to the browser.

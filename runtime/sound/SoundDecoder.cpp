@@ -30,27 +30,25 @@ sf_count_t read(void* out, sf_count_t count, void* user) {
 sf_count_t tell(void* user) { return static_cast<Memory*>(user)->pos; }
 } // namespace
 
-SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error, size_t maxSampleBytes) {
+core::Result<SoundPtr> SoundDecoder::decode(const void* data, size_t size, size_t maxSampleBytes) {
+    using core::Failure;
     Memory memory{static_cast<const unsigned char*>(data), sf_count_t(size)};
     SF_VIRTUAL_IO io{&length, &seek, &read, nullptr, &tell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (!file) {
-        error = std::string("not a sound: ") + sf_strerror(nullptr);
-        return nullptr;
+        return Failure{std::string("not a sound: ") + sf_strerror(nullptr)};
     }
     if (info.channels <= 0 || info.channels > 8 || info.samplerate <= 0 || info.samplerate > 384000) {
         sf_close(file);
-        error = "not a sound: unsupported channel count or sample rate";
-        return nullptr;
+        return Failure{"not a sound: unsupported channel count or sample rate"};
     }
     const size_t frameBytes = sizeof(int16_t) * size_t(info.channels);
     const auto maxFrames = sf_count_t(std::min<size_t>(maxSampleBytes / frameBytes, size_t(SF_COUNT_MAX)));
     auto tooLarge = [&](sf_count_t frames) {
         sf_close(file);
-        error = "a sound of " + std::to_string(frames) + " frames of " + std::to_string(info.channels) +
-                " channels decodes to more than the " + std::to_string(maxSampleBytes) + " bytes of samples allowed";
-        return nullptr;
+        return Failure{"a sound of " + std::to_string(frames) + " frames of " + std::to_string(info.channels) +
+                " channels decodes to more than the " + std::to_string(maxSampleBytes) + " bytes of samples allowed"};
     };
     // SF_COUNT_MAX: the header gives no length.
     const bool lengthKnown = info.frames != SF_COUNT_MAX;
@@ -70,8 +68,7 @@ SoundPtr SoundDecoder::decode(const void* data, size_t size, std::string& error,
     const int status = sf_error(file);
     sf_close(file);
     if (status != SF_ERR_NO_ERROR) {
-        error = std::string("corrupt sound data: ") + sf_error_number(status);
-        return nullptr;
+        return Failure{std::string("corrupt sound data: ") + sf_error_number(status)};
     }
     return std::make_shared<Sound>(std::move(samples), info.samplerate, info.channels);
 }

@@ -24,31 +24,30 @@ std::string inQuotes(const std::string& name) { return "\"" + name + "\""; }
 
 std::string systemError() { return std::strerror(errno); }
 
-// Reads the whole file, or stops once it holds more than `limit` bytes (`text` then holds more
-// than `limit`, and the rest is never read).
-enum class ReadResult { Ok, Missing, Failed };
-ReadResult readFile(const fs::path& file, size_t limit, std::string& text, std::string& error) {
+// The whole file (none when there is no file), or what it holds once that is more than `limit`
+// bytes (the rest is never read).
+core::Result<std::optional<std::string>> readFile(const fs::path& file, size_t limit) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = systemError();
-        return ReadResult::Failed;
+        if (errno == ENOENT) return std::optional<std::string>();
+        return core::Failure{systemError()};
     }
+    std::string text;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = systemError();
+            core::Failure failure{systemError()};
             ::close(fd);
-            return ReadResult::Failed;
+            return failure;
         }
         if (n == 0) break;
         text.append(buffer, size_t(n));
         if (text.size() > limit) break;
     }
     ::close(fd);
-    return ReadResult::Ok;
+    return std::optional<std::string>(std::move(text));
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -82,21 +81,19 @@ std::shared_ptr<LocalRecord> LocalRecord::open(std::string name) {
 
 void LocalRecord::load() {
     removeStaleTemporaries();
-    std::string text, error;
-    switch (readFile(file_, RecordText::MAX_BYTES, text, error)) {
-    case ReadResult::Missing: return;
-    case ReadResult::Failed:
+    auto read = readFile(file_, RecordText::MAX_BYTES);
+    if (!read) {
         // Nothing is known about the content: leave it where it is and never write over it.
         writable_ = false;
-        Log::write("LocalRecord: record " + inQuotes(name_) + " could not be read from " + file_.string() + ": " + error +
-                   "; it starts empty and will not be saved");
+        Log::write("LocalRecord: record " + inQuotes(name_) + " could not be read from " + file_.string() + ": " +
+                   read.error() + "; it starts empty and will not be saved");
         return;
-    case ReadResult::Ok: break;
     }
-    nlohmann::json parsed;
-    std::string why;
-    if (!RecordText::read(text, parsed, why)) return setAside(why);
-    data_ = std::move(parsed);
+    if (!*read) return;
+    const std::string& text = **read;
+    auto parsed = RecordText::read(text);
+    if (!parsed) return setAside(parsed.error());
+    data_ = std::move(*parsed);
 }
 
 void LocalRecord::setAside(const std::string& why) {
@@ -143,8 +140,9 @@ bool LocalRecord::flush() {
     fs::create_directories(folder, ec);
     if (ec) return fail("cannot make the folder " + folder.string() + " (" + ec.message() + ")");
 
-    std::string text, why;
-    if (!RecordText::write(data_, text, why)) return fail(why);
+    auto written = RecordText::write(data_);
+    if (!written) return fail(written.error());
+    const std::string& text = *written;
     std::string temp = file_.string() + TEMP_MARK + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail("cannot create a temporary file (" + systemError() + ")");

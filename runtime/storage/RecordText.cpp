@@ -157,16 +157,14 @@ private:
 
 std::string depthLimit() { return "it nests deeper than " + std::to_string(RecordText::MAX_DEPTH) + " levels"; }
 
-bool writeValue(const json& v, int depth, std::string& out, std::string& why) {
+// Appends `v` to `out`; false when it nests deeper than MAX_DEPTH.
+bool writeValue(const json& v, int depth, std::string& out) {
     // Texts that are no valid UTF-8 are written with replacement characters rather than lost.
     const auto replace = json::error_handler_t::replace;
     switch (v.type()) {
     case json::value_t::object:
     case json::value_t::array: {
-        if (depth >= RecordText::MAX_DEPTH) {
-            why = depthLimit();
-            return false;
-        }
+        if (depth >= RecordText::MAX_DEPTH) return false;
         const bool object = v.is_object();
         if (v.empty()) {
             out += object ? "{}" : "[]";
@@ -178,7 +176,7 @@ bool writeValue(const json& v, int depth, std::string& out, std::string& why) {
             out += '\n';
             out.append(size_t(depth) + 1, '\t');
             if (object) out += json(it.key()).dump(-1, ' ', false, replace) + ": ";
-            if (!writeValue(*it, depth + 1, out, why)) return false;
+            if (!writeValue(*it, depth + 1, out)) return false;
         }
         out += '\n';
         out.append(size_t(depth), '\t');
@@ -199,41 +197,27 @@ bool writeValue(const json& v, int depth, std::string& out, std::string& why) {
 
 } // namespace
 
-bool RecordText::read(std::string_view text, json& record, std::string& why) {
-    if (text.size() > MAX_BYTES) {
-        why = "it is larger than " + std::to_string(MAX_BYTES) + " bytes";
-        return false;
-    }
-    if (std::memchr(text.data(), '\0', text.size())) {
-        why = "it holds a NUL byte";
-        return false;
-    }
+core::Result<json> RecordText::read(std::string_view text) {
+    using core::Failure;
+    if (text.size() > MAX_BYTES) return Failure{"it is larger than " + std::to_string(MAX_BYTES) + " bytes"};
+    if (std::memchr(text.data(), '\0', text.size())) return Failure{"it holds a NUL byte"};
     std::string rewritten;
     const std::vector<Overflow> overflows = findOverflows(text, rewritten);
     const std::string_view parsed = overflows.empty() ? text : std::string_view(rewritten);
     json value;
     Builder builder(value, overflows);
-    if (!json::sax_parse(parsed.begin(), parsed.end(), &builder)) {
-        why = builder.tooDeep() ? depthLimit() : "it is no JSON text (" + builder.error() + ")";
-        return false;
-    }
-    if (!value.is_object()) {
-        why = "it holds no JSON object";
-        return false;
-    }
-    record = std::move(value);
-    return true;
+    if (!json::sax_parse(parsed.begin(), parsed.end(), &builder))
+        return Failure{builder.tooDeep() ? depthLimit() : "it is no JSON text (" + builder.error() + ")"};
+    if (!value.is_object()) return Failure{"it holds no JSON object"};
+    return value;
 }
 
-bool RecordText::write(const json& record, std::string& text, std::string& why) {
-    text.clear();
-    if (!writeValue(record, 0, text, why)) return false;
+core::Result<std::string> RecordText::write(const json& record) {
+    std::string text;
+    if (!writeValue(record, 0, text)) return core::Failure{depthLimit()};
     text += '\n';
-    if (text.size() > MAX_BYTES) {
-        why = "it would be larger than " + std::to_string(MAX_BYTES) + " bytes";
-        return false;
-    }
-    return true;
+    if (text.size() > MAX_BYTES) return core::Failure{"it would be larger than " + std::to_string(MAX_BYTES) + " bytes"};
+    return text;
 }
 
 } // namespace runtime::storage

@@ -7,6 +7,8 @@
 // too large for a double (1e400) is read as +Infinity or -Infinity instead of making the whole
 // text unreadable; writing gives the infinities back as 1e999 and -1e999, so that keys nobody
 // wrote keep their values. NaN, which JSON lacks, is written as null.
+#include "runtime/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -20,12 +22,12 @@ public:
     static constexpr size_t MAX_BYTES = size_t(1) << 20;
     static constexpr int MAX_DEPTH = 16;
 
-    // The record in `text`; false, with `why` saying what is wrong, when it is no JSON object
-    // within the bounds.
-    static bool read(std::string_view text, nlohmann::json& record, std::string& why);
-    // The record as indented JSON; false, with `why`, when the text could not be read back
-    // (nested deeper than MAX_DEPTH, or larger than MAX_BYTES).
-    static bool write(const nlohmann::json& record, std::string& text, std::string& why);
+    // The record in `text`, or the failure saying what is wrong when it is no JSON object within
+    // the bounds.
+    static core::Result<nlohmann::json> read(std::string_view text);
+    // The record as indented JSON, or the failure saying why when the text could not be read
+    // back (nested deeper than MAX_DEPTH, or larger than MAX_BYTES).
+    static core::Result<std::string> write(const nlohmann::json& record);
 };
 
 } // namespace runtime::storage

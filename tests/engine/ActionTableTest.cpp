@@ -86,7 +86,7 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
     };
     auto fullScreen = [this](Road, size_t) {
         EXPECT_EQ(text("fullScreenMode"), "true");
-        EXPECT_EQ(stage().displayState(), "fullScreen");
+        EXPECT_EQ(stage().displayState(), runtime::display::StageDisplayState::FULL_SCREEN);
     };
     const std::vector<Row> rows = {
         {"externalAPICall,moreGames", nullptr,
@@ -180,7 +180,7 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
          },
          [this](Road, size_t) {
              EXPECT_EQ(text("fullScreenMode"), "false");
-             EXPECT_EQ(stage().displayState(), "normal");
+             EXPECT_EQ(stage().displayState(), runtime::display::StageDisplayState::NORMAL);
          }},
         {"goFullscreen", [this] { allowFullScreen(); }, fullScreen},
         {"fullScreenSelector", [this] { allowFullScreen(); },
@@ -393,9 +393,9 @@ TEST_F(ActionTableTest, FullScreenGoesBackAndARefusalOpensTheNotice) {
     play();
     allowFullScreen();
     direct("toggleFullScreen");
-    EXPECT_EQ(stage().displayState(), "fullScreen");
+    EXPECT_EQ(stage().displayState(), runtime::display::StageDisplayState::FULL_SCREEN);
     direct("toggleFullScreen");
-    EXPECT_EQ(stage().displayState(), "normal");
+    EXPECT_EQ(stage().displayState(), runtime::display::StageDisplayState::NORMAL);
     EXPECT_EQ(text("fullScreenMode"), "false");
 
     // No handler: the stage refuses, as the headless runner does.

@@ -12,10 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (start <= script.size()) {
         const size_t end = std::min(script.find('\n', start), script.size());
         const std::string_view line = script.substr(start, end - start);
-        std::string error;
-        const auto parsed = runtime::headless::ScriptLine::parse(line, error);
+        const auto parsed = runtime::headless::ScriptLine::parse(line);
         // A line is read or refused with a reason; what follows a command is part of the line.
-        if (!parsed && error.empty()) std::abort();
+        if (!parsed && parsed.error().empty()) std::abort();
         if (parsed && parsed->text.size() > line.size()) std::abort();
         start = end + 1;
     }

@@ -83,8 +83,8 @@ TEST_F(StartupFixture, ArrivalRunsItsStepsInOrder) {
     EXPECT_TRUE(menus->visible());
     EXPECT_EQ(menus->currentMenuName(), "preloader");
     EXPECT_TRUE(menus->currentMenu()->active());
-    EXPECT_EQ(stage().scaleMode(), "noScale");
-    EXPECT_EQ(stage().align(), "TL");
+    EXPECT_EQ(stage().scaleMode(), runtime::display::StageScaleMode::NO_SCALE);
+    EXPECT_EQ(stage().align(), runtime::display::StageAlign::TOP_LEFT);
     ASSERT_NE(p.externalAPI(), nullptr);
     ASSERT_EQ(p.externalAPI()->APIList().size(), 2u); // the recorder, then the tablet adapter
     EXPECT_NE(dynamic_cast<engine::externalAPIs::ExternalTabletAPI*>(p.externalAPI()->APIList()[1].get()), nullptr);

@@ -28,6 +28,24 @@ double TransitionBase::quadInterpolate(double t) {
     return -0.5 * ((u - 1) * (u - 3) - 1);
 }
 
+int64_t TransitionBase::runDuration() const { return wholeMilliseconds(manager_->transitionTime() * 1000); }
+
+void TransitionBase::run() {
+    startTiming(runDuration());
+    start();
+}
+
+void TransitionBase::update() {
+    double t = timeFraction();
+    if (t > 1) {
+        // What the run holds goes before the handlers run: one of them may start the next run.
+        stop();
+        manager_->complete();
+        return;
+    }
+    draw(t);
+}
+
 void TransitionBase::startTiming(int64_t durationMs) {
     duration_ = durationMs;
     start_ = runtime::clock::Loop::instance().now();

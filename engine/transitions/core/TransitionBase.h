@@ -1,6 +1,9 @@
 #pragma once
 // The common base of the transitions: name, manager, the easing curves, timing on the
-// millisecond clock and the layers attached to the manager while a run plays.
+// millisecond clock and the layers attached to the manager while a run plays. A run starts and
+// ends the same way for every transition: run() starts the clock on the run's duration and lets
+// the transition build its pictures; update() draws the frame at the time reached, or, once the
+// time is up, stops the transition and completes the manager.
 #include "engine/transitions/core/ITransition.h"
 #include "runtime/display/DisplayObject.h"
 
@@ -18,8 +21,8 @@ public:
 
     std::string name() const override { return transitionName_; }
     void setTransitionManager(TransitionManager* manager) override { manager_ = manager; }
-    void run() override {}
-    void update() override {}
+    void run() override;
+    void update() override;
     void stop() override { detachLayers(); }
 
     // Whole milliseconds of the run that started last.
@@ -30,6 +33,14 @@ public:
 
 protected:
     TransitionManager* transitionManager() const { return manager_; }
+
+    // The whole milliseconds a run lasts: the manager's transition time unless the transition
+    // has its own.
+    virtual int64_t runDuration() const;
+    // Builds and attaches the working pictures of a run whose clock has just started.
+    virtual void start() {}
+    // Draws the frame at `t`, the fraction of the run's time gone (0 to 1).
+    virtual void draw(double t) { (void)t; }
 
     // Ease in and out, 0 at 0, 0.5 at 0.5, 1 at 1.
     static double cubicInterpolate(double t);

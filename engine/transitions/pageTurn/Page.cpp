@@ -10,7 +10,7 @@ Page::Page(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPtr 
     }
 }
 
-void Page::turn(double angle) { plane_->setRotationY(-angle * 57.2957795); }
+void Page::turn(double angle) { plane_->setRotationY(runtime::geom::degrees(-angle * 57.2957795)); }
 
 runtime::display::Plane3D::Content Page::paint(Side side) const {
     double shift = front_->width() / 2.0 + index_ * step_;

@@ -26,9 +26,8 @@ std::array<double, 5> PageTurnTransition::stripAngles(double a) {
     return d;
 }
 
-void PageTurnTransition::run() {
+void PageTurnTransition::start() {
     TransitionManager* m = transitionManager();
-    startTiming(DURATION_MS);
     baseLayer_ = std::make_shared<runtime::display::Bitmap>(before()->clone(), true);
     page_ = makePage();
     double sw = before()->width(), sh = before()->height();
@@ -43,19 +42,13 @@ void PageTurnTransition::run() {
     started();
 }
 
-void PageTurnTransition::update() {
+void PageTurnTransition::draw(double t) {
     if (firstFrame_) {
         firstFrame_ = false;
         baseLayer_->invalidate();
         PixmanImage base(baseLayer_->bitmapData()), source(after());
         runtime::geom::Rect half = coveredHalf();
         compositor_.copy(base, source, half, {half.x, half.y});
-    }
-    double t = timeFraction();
-    if (t > 1) {
-        stop();
-        transitionManager()->complete();
-        return;
     }
     double a = std::clamp(quadInterpolate(t) * 180, 0.0, 180.0);
     std::array<double, 5> angles = stripAngles(a);

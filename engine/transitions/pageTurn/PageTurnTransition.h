@@ -17,8 +17,6 @@ class PageTurnTransition : public core::TransitionBase {
 public:
     static constexpr int DURATION_MS = 1700;
 
-    void run() override;
-    void update() override;
     void stop() override;
 
     // The turns of strips 0 to 4 (radians, each relative to the strip before) when the page
@@ -41,6 +39,10 @@ protected:
     virtual void started() {}
 
 private:
+    int64_t runDuration() const override { return DURATION_MS; }
+    void start() override;
+    void draw(double t) override;
+
     runtime::bitmap::Compositor compositor_;
     std::shared_ptr<runtime::display::Bitmap> baseLayer_;
     std::shared_ptr<runtime::display::Layer3D> pageLayer_;

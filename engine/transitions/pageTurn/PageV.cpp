@@ -10,7 +10,7 @@ PageV::PageV(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPt
     }
 }
 
-void PageV::turn(double angle) { plane_->setRotationX(angle * 57.2957795); }
+void PageV::turn(double angle) { plane_->setRotationX(runtime::geom::degrees(angle * 57.2957795)); }
 
 runtime::display::Plane3D::Content PageV::paint(Side side) const {
     double shift = front_->height() / 2.0 + index_ * step_;

@@ -2,6 +2,7 @@
 
 #include "Random.h"
 
+#include <array>
 #include <cmath>
 
 namespace games::marshwell::generator {
@@ -24,9 +25,27 @@ void eye(Pen& pen, double x, double y, double r)
 
 void waterline(Pen& pen, double w)
 {
-    pen.line(-w / 2, 1, -w * 0.1, 1);
-    pen.line(w * 0.05, 2, w / 2, 2);
-    pen.stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
+    pen.waterGlints({{-w / 2, 1, -w * 0.1, 1}, {w * 0.05, 2, w / 2, 2}});
+}
+
+// A bird's beak: the triangle from (x, top) out to the tip and back to (x, bottom), outlined.
+void beak(Pen& pen, double x, double top, double tipX, double tipY, double bottom, const Color& c)
+{
+    cairo_t* cr = pen.cr();
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, tipX, tipY);
+    cairo_line_to(cr, x, bottom);
+    cairo_close_path(cr);
+    pen.fillOutlined(c, 1.2);
+}
+
+// The fold of a wing: one curve {x0, y0, c1x, c1y, c2x, c2y, x1, y1} a shade darker than the
+// body.
+void wingFold(Pen& pen, const std::array<double, 8>& k, const Color& body)
+{
+    cairo_move_to(pen.cr(), k[0], k[1]);
+    cairo_curve_to(pen.cr(), k[2], k[3], k[4], k[5], k[6], k[7]);
+    pen.stroke(body.darker(0.3), 1.2);
 }
 
 // Faces right; origin on the water line under the body.
@@ -86,16 +105,10 @@ void paintSwan(Pen& pen, const Props& p, PaintPass pass)
     cairo_curve_to(cr, 15, -19, 15, -11, 12, -7);
     cairo_close_path(cr);
     pen.fillOutlined(body, 1.8);
-    cairo_move_to(cr, 16, -37);
-    cairo_line_to(cr, 24, -34);
-    cairo_line_to(cr, 16, -33);
-    cairo_close_path(cr);
-    pen.fillOutlined(p.color("beak", Color::parse("#ff7a2a")), 1.2);
+    beak(pen, 16, -37, 24, -34, -33, p.color("beak", Color::parse("#ff7a2a")));
     pen.circle(13, -36.5, 1.3);
     pen.fill(INK);
-    cairo_move_to(cr, -12, -10);
-    cairo_curve_to(cr, -6, -16, 2, -14, 4, -8);
-    pen.stroke(body.darker(0.3), 1.2);
+    wingFold(pen, {-12, -10, -6, -16, 2, -14, 4, -8}, body);
     waterline(pen, 40);
 }
 
@@ -108,10 +121,7 @@ void paintHeron(Pen& pen, const Props& p, PaintPass pass)
     const Color legs = Color::parse("#c8a040");
     pen.line(-3, 0, -2, -30);
     pen.line(3, 0, 1, -30);
-    pen.stroke(Pen::outlineOf(legs), 3.2);
-    pen.line(-3, 0, -2, -30);
-    pen.line(3, 0, 1, -30);
-    pen.stroke(legs, 1.6);
+    pen.strokeOutlined(legs, 1.6, Pen::outlineOf(legs), 3.2);
     cairo_move_to(cr, -18, -36);
     cairo_curve_to(cr, -14, -48, 6, -50, 10, -42);
     cairo_curve_to(cr, 10, -34, 0, -28, -8, -30);
@@ -125,11 +135,7 @@ void paintHeron(Pen& pen, const Props& p, PaintPass pass)
     cairo_curve_to(cr, 14, -50, 12, -44, 9, -40);
     cairo_close_path(cr);
     pen.fillOutlined(c.lighter(0.15), 1.8);
-    cairo_move_to(cr, 15, -71);
-    cairo_line_to(cr, 30, -68);
-    cairo_line_to(cr, 15, -67);
-    cairo_close_path(cr);
-    pen.fillOutlined(Color::parse("#e8b030"), 1.2);
+    beak(pen, 15, -71, 30, -68, -67, Color::parse("#e8b030"));
     pen.circle(11.5, -70.5, 1.4);
     pen.fill(INK);
     if (p.flag("crest", true)) {
@@ -137,9 +143,7 @@ void paintHeron(Pen& pen, const Props& p, PaintPass pass)
         cairo_curve_to(cr, 2, -74, -2, -73, -6, -70);
         pen.stroke(INK, 1.5);
     }
-    cairo_move_to(cr, -16, -37);
-    cairo_curve_to(cr, -10, -44, 0, -44, 4, -38);
-    pen.stroke(c.darker(0.3), 1.2);
+    wingFold(pen, {-16, -37, -10, -44, 0, -44, 4, -38}, c);
     waterline(pen, 24);
 }
 

@@ -145,10 +145,7 @@ void treeCanopyWillow(Pen& pen, double h, const Color& leaf, Random& rng)
         const double len = h * rng.range(0.32, 0.5) * (1 - 0.5 * std::pow(std::fabs(x) / rx, 2));
         cairo_move_to(cr, x, cy);
         cairo_curve_to(cr, x * 1.05, cy + len * 0.5, x * 1.1, cy + len * 0.8, x * 1.12, cy + len + ry * 0.4);
-        pen.stroke(Pen::outlineOf(leaf), 5);
-        cairo_move_to(cr, x, cy);
-        cairo_curve_to(cr, x * 1.05, cy + len * 0.5, x * 1.1, cy + len * 0.8, x * 1.12, cy + len + ry * 0.4);
-        pen.stroke(i % 2 ? leaf : leaf.lighter(0.1), 3);
+        pen.strokeOutlined(i % 2 ? leaf : leaf.lighter(0.1), 3, Pen::outlineOf(leaf), 5);
     }
     pen.ellipse(0, cy - ry * 0.1, rx * 0.85, ry * 0.8);
     pen.fill(leaf);

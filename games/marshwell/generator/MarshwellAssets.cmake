@@ -6,7 +6,9 @@
 # generator itself changes.
 #
 # Sets MW_CONFIG_XML (the merged configuration document) and MW_GENERATED_DIR (everything
-# generated, listed with kinds and sizes in ${MW_GENERATED_DIR}/assets.json).
+# generated, listed with kinds and sizes in ${MW_GENERATED_DIR}/assets.json), and the scenes'
+# numbers MW_SCENE_NUMBERS (0, 1, ...) beside their two-digit names MW_SCENE_NAMES (00, 01, ...)
+# in the same order, for every loop over the scenes.
 
 set(MW_GENERATED_DIR ${CMAKE_BINARY_DIR}/games/marshwell/generated)
 set(MW_SCENE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/scenes)
@@ -16,13 +18,19 @@ set(_outputs)
 set(_fragments)
 set(_parts)
 
+set(MW_SCENE_NUMBERS)
+set(MW_SCENE_NAMES)
 math(EXPR _last_scene "${MW_SCENE_COUNT} - 1")
 foreach(i RANGE ${_last_scene})
+  list(APPEND MW_SCENE_NUMBERS ${i})
   if(i LESS 10)
-    set(nn 0${i})
+    list(APPEND MW_SCENE_NAMES 0${i})
   else()
-    set(nn ${i})
+    list(APPEND MW_SCENE_NAMES ${i})
   endif()
+endforeach()
+
+foreach(i nn IN ZIP_LISTS MW_SCENE_NUMBERS MW_SCENE_NAMES)
   set(desc ${MW_SCENE_DIR}/scene${nn}.json)
   # The number of patches, and so the files the command makes, comes from the description.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${desc})
@@ -106,12 +114,7 @@ add_custom_target(marshwell_assets ALL DEPENDS ${_outputs} ${MW_CONFIG_XML} ${_g
 # Contact sheets (not part of a normal build): `ninja marshwell_contact_sheets` writes
 # ${MW_GENERATED_DIR}/contact/sceneNN.png from the merged configuration and the pictures.
 set(_sheets)
-foreach(i RANGE ${_last_scene})
-  if(i LESS 10)
-    set(nn 0${i})
-  else()
-    set(nn ${i})
-  endif()
+foreach(i nn IN ZIP_LISTS MW_SCENE_NUMBERS MW_SCENE_NAMES)
   add_custom_command(OUTPUT ${_gen_dir}/contact/scene${nn}.png
     COMMAND marshwell_generator contact ${MW_CONFIG_XML} ${_gen_dir} ${_gen_dir}/contact ${i}
     DEPENDS marshwell_generator ${MW_CONFIG_XML} ${_gen_dir}/lists/scene${nn}.json

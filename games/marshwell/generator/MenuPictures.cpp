@@ -295,9 +295,7 @@ Surface MenuPictures::won() const
     pen.fillOutlined(Color::parse("#ffc830"), Color::parse("#7a5010"), 4);
     for (double d : {-1.0, 1.0}) {
         cairo_arc(cr, tx + d * 52, ty + 22, 16, 0, 2 * M_PI);
-        pen.stroke(Color::parse("#7a5010"), 9);
-        cairo_arc(cr, tx + d * 52, ty + 22, 16, 0, 2 * M_PI);
-        pen.stroke(Color::parse("#ffc830"), 5);
+        pen.strokeOutlined(Color::parse("#ffc830"), 5, Color::parse("#7a5010"), 9);
     }
     cairo_rectangle(cr, tx - 10, ty + 58, 20, 30);
     pen.fillOutlined(Color::parse("#e8b020"), Color::parse("#7a5010"), 3);

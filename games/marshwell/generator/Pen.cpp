@@ -46,6 +46,18 @@ void Pen::stroke(const Color& color, double width, double alpha)
     cairo_new_path(cr_);
 }
 
+void Pen::strokeOutlined(const Color& color, double width, const Color& outline, double outlineWidth)
+{
+    strokePreserve(outline, outlineWidth);
+    stroke(color, width);
+}
+
+void Pen::waterGlints(std::initializer_list<std::array<double, 4>> lines)
+{
+    for (const auto& l : lines) line(l[0], l[1], l[2], l[3]);
+    stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
+}
+
 void Pen::ellipse(double cx, double cy, double rx, double ry)
 {
     cairo_save(cr_);

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace games::marshwell::generator {
@@ -23,6 +24,12 @@ public:
     void stroke(const Color& color, double width, double alpha = 1.0);
     // Like stroke, keeping the path.
     void strokePreserve(const Color& color, double width, double alpha = 1.0);
+    // A line with a border: the current path stroked in `outline` at `outlineWidth`, then in
+    // `color` at `width` over it; keeps no path.
+    void strokeOutlined(const Color& color, double width, const Color& outline, double outlineWidth);
+    // The light strokes where something meets the water, each line {x0, y0, x1, y1}; keeps no
+    // path.
+    void waterGlints(std::initializer_list<std::array<double, 4>> lines);
 
     void ellipse(double cx, double cy, double rx, double ry);
     void circle(double cx, double cy, double r) { ellipse(cx, cy, r, r); }

@@ -209,9 +209,7 @@ void paintBoat(Pen& pen, const Props& p, PaintPass pass)
         pen.fillOutlined(p.color("name"), 1);
     }
     // Water line ripples.
-    pen.line(-w * 0.45, h * 0.35, -w * 0.3, h * 0.35);
-    pen.line(w * 0.15, h * 0.4, w * 0.4, h * 0.4);
-    pen.stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
+    pen.waterGlints({{-w * 0.45, h * 0.35, -w * 0.3, h * 0.35}, {w * 0.15, h * 0.4, w * 0.4, h * 0.4}});
 }
 
 void paintSailboat(Pen& pen, const Props& p, PaintPass pass)
@@ -265,9 +263,7 @@ void paintSailboat(Pen& pen, const Props& p, PaintPass pass)
         pen.circle(-w * 0.2 + i * w * 0.18, -h * 0.05, 2.2);
         pen.fillOutlined(Color::parse("#e8f4ff"), 1);
     }
-    pen.line(-w * 0.4, h * 0.45, -w * 0.2, h * 0.45);
-    pen.line(w * 0.1, h * 0.5, w * 0.35, h * 0.5);
-    pen.stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
+    pen.waterGlints({{-w * 0.4, h * 0.45, -w * 0.2, h * 0.45}, {w * 0.1, h * 0.5, w * 0.35, h * 0.5}});
 }
 
 void paintBridge(Pen& pen, const Props& p, PaintPass pass)
@@ -375,8 +371,7 @@ void paintBuoy(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(Color::parse("#404040"), 1.5);
     pen.circle(0, -21, 2);
     pen.fillOutlined(p.color("top", Color::parse("#ffd040")), 1);
-    pen.line(-12, 1, 12, 1);
-    pen.stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
+    pen.waterGlints({{-12, 1, 12, 1}});
 }
 
 void paintLog(Pen& pen, const Props& p, PaintPass pass)

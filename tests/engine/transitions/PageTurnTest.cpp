@@ -160,11 +160,11 @@ TEST_F(FlipPlaneTest, ShowsTheAfterPictureMirroredFromTheFirstFramePastEdgeOn) {
     EXPECT_TRUE(t->picture()->content().smoothing);
     // The cubic curve: 0.0625 of the half turn at a quarter of the time, 0.9375 at three quarters.
     at(250);
-    EXPECT_NEAR(t->pivot()->rotationX(), 11.25, 1e-9);
+    EXPECT_NEAR(t->pivot()->rotationX().asDegrees(), 11.25, 1e-9);
     EXPECT_FALSE(t->showsAfter());
     at(500);
     EXPECT_FALSE(t->showsAfter()) << "eased time exactly one half: still the front";
-    EXPECT_NEAR(t->pivot()->rotationX(), 90, 1e-9);
+    EXPECT_NEAR(t->pivot()->rotationX().asDegrees(), 90, 1e-9);
     EXPECT_EQ(raw(t->picture()->content().picture, 5, 5), raw(before, 5, 5));
     at(510);
     EXPECT_TRUE(t->showsAfter());
@@ -172,9 +172,9 @@ TEST_F(FlipPlaneTest, ShowsTheAfterPictureMirroredFromTheFirstFramePastEdgeOn) {
     EXPECT_EQ(t->picture()->y(), H / 2.0);
     EXPECT_EQ(raw(t->picture()->content().picture, 5, 5), raw(after, 5, 5));
     at(750);
-    EXPECT_NEAR(t->pivot()->rotationX(), 168.75, 1e-9);
+    EXPECT_NEAR(t->pivot()->rotationX().asDegrees(), 168.75, 1e-9);
     at(1000);
-    EXPECT_NEAR(t->pivot()->rotationX(), 180, 1e-9);
+    EXPECT_NEAR(t->pivot()->rotationX().asDegrees(), 180, 1e-9);
     EXPECT_GE(stageMatches(after), W * H * 95 / 100) << "turned over, it reads upright";
     at(1010);
     EXPECT_EQ(t->layer(), nullptr);

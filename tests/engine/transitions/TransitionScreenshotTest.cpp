@@ -39,7 +39,7 @@ std::shared_ptr<Sprite> scene(bool night) {
     auto& g = s->graphics();
     g.beginGradientFill(runtime::display::GradientType::Linear,
                         night ? std::vector<uint32_t>{0x0B0B3B, 0x3B1B5B} : std::vector<uint32_t>{0x4FA8FF, 0xDDF2FF},
-                        {1, 1}, {0, 255}, runtime::display::Graphics::createGradientBox(1024, 420, M_PI / 2));
+                        {1, 1}, {0, 255}, runtime::display::Graphics::createGradientBox(1024, 420, runtime::geom::radians(M_PI / 2)));
     g.drawRect(0, 0, 1024, 420);
     g.beginFill(night ? 0x1E3A1E : 0x4CAF50);
     g.drawRect(0, 420, 1024, 180);

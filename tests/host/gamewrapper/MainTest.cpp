@@ -21,7 +21,7 @@ TEST_F(MainTest, EntryStartsTheBuildsVisitAndAControllerThatLoadsTheGame) {
     shell.logSink = catchLog();
     Main::main(shell, MW_GAME_FIXTURE);
     EXPECT_EQ(StoreBuild::platform(), PlatformType::DESKTOP);
-    EXPECT_EQ(stage().scaleMode(), "noScale");
+    EXPECT_EQ(stage().scaleMode(), runtime::display::StageScaleMode::NO_SCALE);
     ASSERT_NE(Main::appController(), nullptr);
     EXPECT_EQ(Main::appController()->context().platform, PlatformType::DESKTOP);
     EXPECT_NE(Main::appController()->harness(), nullptr);

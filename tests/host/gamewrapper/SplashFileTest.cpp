@@ -17,17 +17,16 @@ protected:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     // A valid file's bytes, then changed by `edit`.
     std::string written(const SplashFile& f) {
-        std::string error;
-        EXPECT_TRUE(f.write(path("ok.dat"), error)) << error;
+        auto written = f.write(path("ok.dat"));
+        EXPECT_TRUE(written) << written.error();
         std::ifstream in(path("ok.dat"), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string readError(const std::string& bytes) {
         std::ofstream(path("bad.dat"), std::ios::binary) << bytes;
-        SplashFile f;
-        std::string error;
-        EXPECT_FALSE(SplashFile::read(path("bad.dat"), f, error));
-        return error;
+        auto f = SplashFile::read(path("bad.dat"));
+        EXPECT_FALSE(f);
+        return f ? std::string() : f.error();
     }
     static void putU32(std::string& bytes, size_t at, uint32_t v) {
         for (int i = 0; i < 4; i++) bytes[at + i] = char(v >> (8 * i) & 0xFF);
@@ -42,17 +41,19 @@ TEST_F(SplashFileTest, WhatIsWrittenReadsBackAndTheShippedSplashIsAFewFrames) {
     f.height = 2;
     f.frameRate = 12.5;
     f.frames = {"first", "second"};
-    std::string error;
-    ASSERT_TRUE(f.write(path("a.dat"), error)) << error;
-    SplashFile back;
-    ASSERT_TRUE(SplashFile::read(path("a.dat"), back, error)) << error;
+    auto written = f.write(path("a.dat"));
+    ASSERT_TRUE(written) << written.error();
+    auto read = SplashFile::read(path("a.dat"));
+    ASSERT_TRUE(read) << read.error();
+    const SplashFile& back = *read;
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_DOUBLE_EQ(back.frameRate, 12.5);
     EXPECT_EQ(back.frames, f.frames);
 
-    SplashFile shipped;
-    ASSERT_TRUE(SplashFile::read(std::string(MW_OUT_DIR) + "/plSplashAnim.dat", shipped, error)) << error;
+    auto shippedFile = SplashFile::read(std::string(MW_OUT_DIR) + "/plSplashAnim.dat");
+    ASSERT_TRUE(shippedFile) << shippedFile.error();
+    const SplashFile& shipped = *shippedFile;
     EXPECT_EQ(shipped.width, 480);
     EXPECT_EQ(shipped.height, 200);
     EXPECT_GT(shipped.frames.size(), 1u);
@@ -88,10 +89,9 @@ TEST_F(SplashFileTest, FilesThatAreNotWhatTheyClaimAreRefusedWithTheReason) {
                           Case{"header cut", good.substr(0, 20), "it is cut short"},
                           Case{"trailing", good + "x", "it goes on after its last frame"}})
         EXPECT_THAT(readError(c.bytes), HasSubstr(c.reason)) << c.what;
-    SplashFile none;
-    std::string error;
-    EXPECT_FALSE(SplashFile::read(path("missing.dat"), none, error));
-    EXPECT_THAT(error, HasSubstr("cannot read"));
+    auto none = SplashFile::read(path("missing.dat"));
+    ASSERT_FALSE(none);
+    EXPECT_THAT(none.error(), HasSubstr("cannot read"));
 }
 
 } // namespace

@@ -50,8 +50,8 @@ TEST_F(TestHarnessTest, ConsoleIsAUtilityWindowWithTheLogAboveTheStatusAndOneRow
     ASSERT_NE(h.winConsole(), nullptr);
     EXPECT_TRUE(h.winConsole()->active());
     auto& s = h.winConsole()->stage();
-    EXPECT_EQ(s.scaleMode(), "noScale");
-    EXPECT_EQ(s.align(), "TL");
+    EXPECT_EQ(s.scaleMode(), runtime::display::StageScaleMode::NO_SCALE);
+    EXPECT_EQ(s.align(), runtime::display::StageAlign::TOP_LEFT);
 
     const auto& log = *h.txtConsole();
     EXPECT_EQ(log.x(), 10);

@@ -274,15 +274,15 @@ TEST_F(StageWindowTest, FirstTouchDrivesThePointer) {
 }
 
 TEST_F(StageWindowTest, FullScreenGoesThroughWindowAndComesBackFromItsState) {
-    EXPECT_NO_THROW(stage_->setDisplayState("fullScreen")) << "the window refused full screen";
+    EXPECT_NO_THROW(stage_->setDisplayState(runtime::display::StageDisplayState::FULL_SCREEN)) << "the window refused full screen";
     // No window manager under Xvfb: its answer is made up here.
     windowState(GDK_WINDOW_STATE_FULLSCREEN, GDK_WINDOW_STATE_FULLSCREEN);
-    EXPECT_EQ(stage_->displayState(), "fullScreen");
+    EXPECT_EQ(stage_->displayState(), runtime::display::StageDisplayState::FULL_SCREEN);
     EXPECT_EQ(fullScreenEvents_, 1);
     windowState(GDK_WINDOW_STATE_FOCUSED, GdkWindowState(GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_FOCUSED));
     EXPECT_EQ(fullScreenEvents_, 1) << "a state change other than full screen was reported";
     windowState(GDK_WINDOW_STATE_FULLSCREEN, GdkWindowState(0));
-    EXPECT_EQ(stage_->displayState(), "normal");
+    EXPECT_EQ(stage_->displayState(), runtime::display::StageDisplayState::NORMAL);
     EXPECT_EQ(fullScreenEvents_, 2);
 }
 

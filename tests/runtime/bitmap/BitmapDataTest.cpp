@@ -157,7 +157,7 @@ TEST_F(BitmapDataTest, PngRoundTripAndRefusalOfOtherBytes) {
     EXPECT_EQ(back->getPixel32(4, 3) >> 24, 0x80u);
     EXPECT_EQ(cairo_image_surface_get_format(back->surface()), CAIRO_FORMAT_ARGB32);
     const unsigned char notPng[] = "GIF89a not a png at all";
-    EXPECT_EQ(BitmapData::fromPng(notPng, sizeof notPng), nullptr);
+    EXPECT_FALSE(BitmapData::fromPng(notPng, sizeof notPng));
     EXPECT_EQ(BitmapData::fromPngFile(::testing::TempDir() + "/no-such-file.png"), nullptr);
     std::remove(path.c_str());
 }
@@ -169,25 +169,22 @@ TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirH
     std::ifstream in(path, std::ios::binary);
     std::string png{std::istreambuf_iterator<char>(in), {}};
     std::remove(path.c_str());
-    auto decode = [](const std::string& bytes, size_t limit, std::string& why) {
-        return BitmapData::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), limit, &why);
+    // What the decoding says: "" for a picture, else why there is none.
+    auto refusal = [](const std::string& bytes, size_t limit) {
+        auto decoded = BitmapData::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), limit);
+        return decoded ? std::string() : decoded.error();
     };
-    std::string why;
-    EXPECT_NE(decode(png, 200, why), nullptr) << why; // 10 x 5 x 4 bytes
-    EXPECT_EQ(decode(png, 199, why), nullptr);
-    EXPECT_EQ(why, "a picture of 10x5 pixels decodes to 200 bytes, more than the 199 allowed");
+    EXPECT_EQ(refusal(png, 200), ""); // 10 x 5 x 4 bytes
+    EXPECT_EQ(refusal(png, 199), "a picture of 10x5 pixels decodes to 200 bytes, more than the 199 allowed");
     // The header's own claim decides, before anything is decoded.
     std::string claims = png;
     claims[18] = char(0x7F); // width 0x7F0A
-    EXPECT_EQ(decode(claims, 650439, why), nullptr);
-    EXPECT_EQ(why, "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
+    EXPECT_EQ(refusal(claims, 650439), "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
     for (int i = 16; i < 24; ++i) claims[size_t(i)] = char(0xFF); // the largest sides a header can claim
-    EXPECT_EQ(decode(claims, SIZE_MAX, why), nullptr);
-    EXPECT_EQ(why, "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
+    EXPECT_EQ(refusal(claims, SIZE_MAX), "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
                        std::to_string(SIZE_MAX) + " allowed");
     claims[16] = claims[17] = claims[18] = claims[19] = 0; // width 0
-    EXPECT_EQ(decode(claims, 1 << 20, why), nullptr);
-    EXPECT_EQ(why, "a picture of 0x4294967295 pixels");
+    EXPECT_EQ(refusal(claims, 1 << 20), "a picture of 0x4294967295 pixels");
 }
 
 } // namespace

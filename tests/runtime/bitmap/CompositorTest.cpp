@@ -51,7 +51,7 @@ TEST_F(CompositorTest, CopyReplacesAlphaIncludedAndClipsToBothPictures) {
     auto src = image(3, 2, {0x80400000, 0x00000000, 0xFF0000FF, //
                             0x11111111, 0x22222222, 0x33333333});
     auto dst = image(4, 3);
-    compositor.fill(*dst, {0, 0, 4, 3}, 0xFF00FF00);
+    compositor.fill(*dst, {0, 0, 4, 3}, bitmap::Argb{0xFF00FF00});
     // Starts left of the source and runs past both pictures' edges.
     compositor.copy(*dst, *src, Rect{-1, 0, 10, 10}, {1, 1});
     EXPECT_EQ(at(*dst, 0, 0), 0xFF00FF00u);
@@ -84,7 +84,7 @@ TEST_F(CompositorTest, BlendDrawsOverWithAnAlphaFactor) {
 
 TEST_F(CompositorTest, FillAndAlphaMultiplyKeepToTheirArea) {
     auto img = image(3, 1);
-    compositor.fill(*img, {0, 0, 3, 1}, 0x80FF0000);
+    compositor.fill(*img, {0, 0, 3, 1}, bitmap::Argb{0x80FF0000});
     EXPECT_TRUE(near(at(*img, 1, 0), 0x80800000, 1)) << "stored premultiplied";
     compositor.multiplyAlpha(*img, {1, 0, 5, 1}, 0.5);
     EXPECT_TRUE(near(at(*img, 0, 0), 0x80800000, 1));
@@ -92,7 +92,7 @@ TEST_F(CompositorTest, FillAndAlphaMultiplyKeepToTheirArea) {
     EXPECT_TRUE(near(at(*img, 2, 0), 0x40400000, 1));
 
     PixmanImage opaque(std::make_shared<BitmapData>(1, 1, false, 0));
-    compositor.fill(opaque, {0, 0, 1, 1}, 0x00FF0000);
+    compositor.fill(opaque, {0, 0, 1, 1}, bitmap::Argb{0x00FF0000});
     EXPECT_EQ(at(opaque, 0, 0), 0xFFFF0000u) << "an opaque picture ignores the fill's alpha";
 }
 
@@ -125,7 +125,7 @@ TEST_F(CompositorTest, FusedFadesGiveThePixelsOfTheSeparateSteps) {
         compositor.fadeOver(*fused, *under, *over, alpha);
         // black, then the faded picture over it
         auto blackReference = image(n, 2);
-        compositor.fill(*blackReference, all, 0xFF000000);
+        compositor.fill(*blackReference, all, bitmap::Argb{0xFF000000});
         compositor.blend(*blackReference, *fade, all, {0, 0});
         auto overBlack = image(n, 2);
         compositor.fadeOverBlack(*overBlack, *over, alpha);

@@ -217,7 +217,7 @@ TEST_F(DisplayTreeTest, LocalAndGlobalThroughScaleRotationAndTranslation) {
     auto outer = named("outer"), inner = named("inner");
     outer->setPosition(100, 50);
     outer->setScale(2);
-    outer->setRotation(90);
+    outer->setRotation(geom::degrees(90));
     inner->setPosition(10, 5);
     inner->setScaleX(3);
     outer->addChild(inner);
@@ -240,8 +240,8 @@ TEST_F(DisplayTreeTest, RotationReadsBackWithinPlusMinus180) {
     auto s = named("s");
     struct Case { double set, read; } cases[] = {{90, 90}, {270, -90}, {-190, 170}, {540, 180}, {-180, 180}, {720, 0}};
     for (auto c : cases) {
-        s->setRotation(c.set);
-        EXPECT_DOUBLE_EQ(s->rotation(), c.read) << "set " << c.set;
+        s->setRotation(geom::degrees(c.set));
+        EXPECT_DOUBLE_EQ(s->rotation().asDegrees(), c.read) << "set " << c.set;
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(DisplayTreeTest, WidthAndHeightSettersScale) {
     EXPECT_DOUBLE_EQ(s->width(), 100);
     EXPECT_DOUBLE_EQ(s->height(), 10);
     // Turned a quarter, the width is the drawn height.
-    s->setRotation(90);
+    s->setRotation(geom::degrees(90));
     EXPECT_NEAR(s->width(), 10, 1e-9);
     EXPECT_NEAR(s->height(), 100, 1e-9);
     // Nothing drawn: no size to scale.

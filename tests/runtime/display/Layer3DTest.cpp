@@ -82,7 +82,7 @@ TEST_F(Layer3DTest, AnUnturnedPlaneLooksLikeTheFlatPicture) {
 
 TEST_F(Layer3DTest, APositiveTurnAboutYLiftsTheRightSideTowardTheViewer) {
     auto p = plane(halves(80, 60), 60, 30);
-    p->setRotationY(60);
+    p->setRotationY(geom::degrees(60));
     show(p);
     // Foreshortened to about half its width, its right edge nearer and so taller than its left.
     geom::Rect b = stage().getChildAt(0)->getBounds(nullptr);
@@ -93,7 +93,7 @@ TEST_F(Layer3DTest, APositiveTurnAboutYLiftsTheRightSideTowardTheViewer) {
 
 TEST_F(Layer3DTest, APlaneTurnedPastNinetyDegreesShowsItsPictureMirrored) {
     auto p = plane(halves(60, 40), 100, 40);
-    p->setRotationY(180);
+    p->setRotationY(geom::degrees(180));
     show(p);
     // Hinged on its left edge, it now lies to the left of the hinge: its left (red) half next to
     // the hinge, its right (blue) half beyond.
@@ -111,14 +111,14 @@ TEST_F(Layer3DTest, ChildPlanesHingeOnTheirParentAndDrawOverIt) {
     EXPECT_EQ(stagePixel(80, 60), BLUE) << "the child over its parent, with no depth sorting";
     EXPECT_EQ(stagePixel(120, 60), BLUE);
     // Turning the parent turns the child with it: both fold behind the hinge at x = 40.
-    parent->setRotationY(180);
+    parent->setRotationY(geom::degrees(180));
     stage().render();
     EXPECT_EQ(stagePixel(120, 60), WHITE) << "the old area is repainted";
     EXPECT_EQ(stagePixel(30, 60), RED);
     EXPECT_EQ(stagePixel(0, 60), BLUE);
     // Unfolding the child on its own: its turn is relative to the parent, so it points right
     // again from where it hangs (x = 10), over its parent.
-    child->setRotationY(-180);
+    child->setRotationY(geom::degrees(-180));
     stage().render();
     EXPECT_EQ(stagePixel(8, 60), RED);
     EXPECT_EQ(stagePixel(30, 60), BLUE);
@@ -131,11 +131,11 @@ TEST_F(Layer3DTest, ATurnAboutXRepaintsAndTheLayerOpacityApplies) {
     auto p = plane(std::make_shared<BitmapData>(100, 60, true, BLUE), 50, 30);
     auto layer = show(p);
     EXPECT_EQ(stagePixel(100, 35), BLUE);
-    p->setRotationX(80);
+    p->setRotationX(geom::degrees(80));
     stage().render();
     EXPECT_EQ(stagePixel(100, 60), WHITE) << "turned nearly edge-on about its top edge";
     EXPECT_LT(coveredRows(100), 15);
-    p->setRotationX(0);
+    p->setRotationX(geom::degrees(0));
     layer->setAlpha(0.5);
     stage().render();
     EXPECT_NEAR(runtime::testing::channel(stagePixel(100, 50), 16), 128, 1);

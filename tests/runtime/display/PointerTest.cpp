@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "top"},
         HitCase{"scaled and turned", [](PointerTest& t) {
                     t.groupChild->setScale(0.5);
-                    t.groupChild->setRotation(90); // now covers x -50..0, y 0..50 of the group
+                    t.groupChild->setRotation(geom::degrees(90)); // now covers x -50..0, y 0..50 of the group
                 }, 380, 10, "groupChild"}),
     [](const auto& info) { return caseName(info); });
 

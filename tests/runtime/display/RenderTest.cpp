@@ -259,7 +259,7 @@ TEST_F(RenderTest, QuarterTurnedGradientBoxRunsOverTheBoxHeight) {
     // A wide, low box: its gradient from red to blue goes from its top row to its bottom row.
     auto s = std::make_shared<Sprite>();
     s->graphics().beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
-                                    display::Graphics::createGradientBox(300, 20, M_PI / 2, 10, 10));
+                                    display::Graphics::createGradientBox(300, 20, geom::radians(M_PI / 2), 10, 10));
     s->graphics().drawRect(10, 10, 300, 20);
     stage().addChild(s);
     stage().render();
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpaqueCase{"ScaledStaysARectangle", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setScale(0.6); }, false},
         OpaqueCase{"Hidden", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setVisible(false); }, true},
         OpaqueCase{"HalfTransparent", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setAlpha(0.5); }, true},
-        OpaqueCase{"Turned", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(10); }, true},
+        OpaqueCase{"Turned", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(geom::degrees(10)); }, true},
         OpaqueCase{"Clipped", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setClipRect(Rect{0, 0, 10, 10}); }, true},
         OpaqueCase{"Masked",
                    [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>&) {

@@ -49,9 +49,8 @@ class ScriptLineReads : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(ScriptLineReads, TheCommandAndItsValues) {
     const ScriptLine& want = GetParam().expected;
-    std::string error;
-    auto line = ScriptLine::parse(GetParam().line, error);
-    ASSERT_TRUE(line) << error;
+    auto line = ScriptLine::parse(GetParam().line);
+    ASSERT_TRUE(line) << line.error();
     EXPECT_EQ(line->command, want.command);
     EXPECT_EQ(line->milliseconds, want.milliseconds);
     EXPECT_EQ(line->x, want.x);
@@ -93,9 +92,9 @@ void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 class ScriptLineRefuses : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptLineRefuses, WhatIsNoCommandAndSaysWhy) {
-    std::string error;
-    EXPECT_FALSE(ScriptLine::parse(GetParam().line, error));
-    EXPECT_EQ(error, GetParam().error);
+    auto line = ScriptLine::parse(GetParam().line);
+    ASSERT_FALSE(line);
+    EXPECT_EQ(line.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

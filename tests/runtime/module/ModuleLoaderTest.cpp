@@ -30,10 +30,9 @@ namespace {
 class ModuleLoaderTest : public runtime::testing::RuntimeFixture {
 protected:
     std::shared_ptr<LoadedModule> load(const std::string& path = MW_TEST_MODULE) {
-        std::string error;
-        auto m = ModuleLoader::loadFile(path, error);
-        EXPECT_TRUE(m) << error;
-        return m;
+        auto m = ModuleLoader::loadFile(path);
+        EXPECT_TRUE(m) << m.error();
+        return m ? *m : nullptr;
     }
     static const TestModuleStatics& statics(const LoadedModule& m) {
         return *static_cast<const TestModuleStatics*>(m.findClass("TestRoot")->statics);
@@ -79,13 +78,12 @@ TEST_F(ModuleLoaderTest, TwoLoadsOfOneFileAreTwoCopiesWithTheirOwnStatics) {
 }
 
 TEST_F(ModuleLoaderTest, AConfigurationForAModuleThatTakesNoneIsRefusedBeforeItsRootIsMade) {
-    std::string error;
     ModuleLoader::Options options;
     options.configuration = "<difGame/>";
     const size_t before = openCopies();
-    auto m = ModuleLoader::loadFile(MW_TEST_MODULE, error, options);
-    EXPECT_EQ(m, nullptr);
-    EXPECT_THAT(error, HasSubstr("takes no configuration document"));
+    auto m = ModuleLoader::loadFile(MW_TEST_MODULE, options);
+    ASSERT_FALSE(m);
+    EXPECT_THAT(m.error(), HasSubstr("takes no configuration document"));
     loop().advance(0);
     EXPECT_EQ(openCopies(), before) << "the refused copy is released";
 }
@@ -246,9 +244,9 @@ void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
 class ModuleLoaderRefusalTest : public ModuleLoaderTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(ModuleLoaderRefusalTest, FileThatIsNoModuleGivesAClearError) {
-    std::string error;
-    auto m = ModuleLoader::loadFile(GetParam().path, error);
-    EXPECT_EQ(m, nullptr);
+    auto m = ModuleLoader::loadFile(GetParam().path);
+    ASSERT_FALSE(m);
+    const std::string& error = m.error();
     for (auto& part : GetParam().errorParts) EXPECT_THAT(error, HasSubstr(part)) << GetParam().what;
     EXPECT_THAT(error, Not(HasSubstr("/proc/self/fd"))) << "names the file, not the loader's copy";
 }
@@ -273,8 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModuleLoaderTest, RefusedModuleLeavesNoDomainAndNoCopyBehind) {
     size_t copies = openCopies();
-    std::string error;
-    EXPECT_FALSE(ModuleLoader::loadFile(MW_TEST_MODULE_V1, error));
+    EXPECT_FALSE(ModuleLoader::loadFile(MW_TEST_MODULE_V1));
     EXPECT_EQ(openCopies(), copies);
 }
 
@@ -282,9 +279,9 @@ TEST_F(ModuleLoaderTest, StartThatFailsReachesTheDomainsHandlerAndTheModuleStays
     std::vector<std::string> errors;
     ModuleLoader::Options options;
     options.onError = [&](const std::string& msg, const std::string& where) { errors.push_back(where + ": " + msg); };
-    std::string error;
-    auto m = ModuleLoader::loadFile(MW_TEST_MODULE_FAILING, error, options);
-    ASSERT_TRUE(m) << error;
+    auto loaded = ModuleLoader::loadFile(MW_TEST_MODULE_FAILING, options);
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto m = std::move(*loaded);
     EXPECT_EQ(m->root(), nullptr);
     EXPECT_THAT(errors, ::testing::ElementsAre("module start: the root broke"));
     EXPECT_TRUE(m->findClass("TestRoot"));
@@ -307,9 +304,8 @@ TEST_F(ModuleLoaderTest, OnlyTheLoadedPartOfTheFileIsCopied) {
     EXPECT_EQ(module::ElfImage::loadablePrefix(text.data(), text.size(), text.size()), 0u);
     EXPECT_EQ(module::ElfImage::loadablePrefix(bytes.data(), bytes.size(), prefix - 1), 0u);
     // The cut copy still loads.
-    std::string error;
-    auto m = ModuleLoader::loadFile(MW_TEST_MODULE, error);
-    ASSERT_TRUE(m) << error;
+    auto m = load();
+    ASSERT_TRUE(m);
     EXPECT_EQ(statics(*m).instances(), 1);
     unload(m);
 }

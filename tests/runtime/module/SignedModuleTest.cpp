@@ -58,10 +58,10 @@ protected:
 
 TEST_F(SignedModuleTest, AWellSignedModuleOpensFromACopySealedAgainstChange) {
     ASSERT_FALSE(module.empty());
-    std::string error;
-    auto m = ModuleLoader::loadSigned(module, key.sign(module), ModuleVerifier(key.publicKey()),
-                                      "https://modules.example/test.so", error);
-    ASSERT_TRUE(m) << error;
+    auto loaded = ModuleLoader::loadSigned(module, key.sign(module), ModuleVerifier(key.publicKey()),
+                                           "https://modules.example/test.so");
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto m = std::move(*loaded);
     EXPECT_EQ(static_cast<const TestModuleStatics*>(m->findClass("TestRoot")->statics)->instances(), 1);
     EXPECT_EQ(m->url(), "https://modules.example/test.so");
     std::vector<int> seals = copySeals();
@@ -96,10 +96,9 @@ TEST_F(SignedModuleTest, AModuleThatFailsTheCheckIsNeverOpened) {
              Case{"nothing at all", "", key.sign(""), key.publicKey(), "it is empty"},
          }) {
         core::Log::clear();
-        std::string error;
-        auto m = ModuleLoader::loadSigned(c.bytes, c.signature, ModuleVerifier(c.publicKey), "https://m.example/x.so",
-                                          error);
-        EXPECT_FALSE(m) << c.what;
+        auto m = ModuleLoader::loadSigned(c.bytes, c.signature, ModuleVerifier(c.publicKey), "https://m.example/x.so");
+        ASSERT_FALSE(m) << c.what;
+        const std::string& error = m.error();
         EXPECT_THAT(error, HasSubstr("module https://m.example/x.so is not opened: ")) << c.what;
         EXPECT_THAT(error, HasSubstr(c.error)) << c.what;
         EXPECT_FALSE(core::Log::contains(CODE_RAN)) << c.what << ": the module's code ran";
@@ -110,11 +109,9 @@ TEST_F(SignedModuleTest, AModuleThatFailsTheCheckIsNeverOpened) {
 TEST_F(SignedModuleTest, ASignedModuleWithAClassTableThatDoesNotFitIsRefused) {
     for (const char* path : {MW_TEST_MODULE_V1, MW_TEST_MODULE_SHORT}) {
         std::string bytes = fileBytes(path);
-        std::string error;
-        EXPECT_FALSE(ModuleLoader::loadSigned(bytes, key.sign(bytes), ModuleVerifier(key.publicKey()), "https://m.example/v.so",
-                                              error))
-            << path;
-        EXPECT_THAT(error, HasSubstr("has a class table of version")) << path;
+        auto m = ModuleLoader::loadSigned(bytes, key.sign(bytes), ModuleVerifier(key.publicKey()), "https://m.example/v.so");
+        ASSERT_FALSE(m) << path;
+        EXPECT_THAT(m.error(), HasSubstr("has a class table of version")) << path;
     }
     loop().advance(0);
     EXPECT_TRUE(copySeals().empty());

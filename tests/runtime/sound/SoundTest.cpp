@@ -29,10 +29,9 @@ using sound::SoundMixer;
 
 namespace {
 sound::SoundPtr decoded(const std::string& bytes) {
-    std::string why;
-    auto s = SoundDecoder::decode(bytes.data(), bytes.size(), why);
-    EXPECT_TRUE(s) << why;
-    return s;
+    auto s = SoundDecoder::decode(bytes.data(), bytes.size());
+    EXPECT_TRUE(s) << s.error();
+    return s ? *s : nullptr;
 }
 } // namespace
 
@@ -64,9 +63,9 @@ TEST(SoundDecoderTest, BytesThatAreNoSoundAreRefusedWithAReason) {
     const std::string wav = wavBytes(0.1);
     for (const std::string& bad : {std::string(), std::string("hello, this is no sound at all"), wav.substr(0, 20),
                                    std::string("FWS\x0a\x00\x00\x00", 8)}) {
-        std::string why;
-        EXPECT_EQ(SoundDecoder::decode(bad.data(), bad.size(), why), nullptr);
-        EXPECT_FALSE(why.empty());
+        auto s = SoundDecoder::decode(bad.data(), bad.size());
+        ASSERT_FALSE(s);
+        EXPECT_FALSE(s.error().empty());
     }
 }
 
@@ -87,11 +86,10 @@ TEST(SoundDecoderTest, SoundsWhoseSamplesExceedTheLimitAreRefused) {
          "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of samples allowed"},
     };
     for (const Case& c : cases) {
-        std::string why;
-        auto s = SoundDecoder::decode(c.bytes.data(), c.bytes.size(), why, c.limit);
-        EXPECT_EQ(s != nullptr, c.why == nullptr) << c.name;
-        if (c.why) {
-            EXPECT_EQ(why, c.why) << c.name;
+        auto s = SoundDecoder::decode(c.bytes.data(), c.bytes.size(), c.limit);
+        EXPECT_EQ(s.ok(), c.why == nullptr) << c.name;
+        if (c.why && !s) {
+            EXPECT_EQ(s.error(), c.why) << c.name;
         }
     }
 }
