@@ -34,6 +34,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench/support/Target.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void BM_ResidentMemoryAfterMainManifest(benchmark::State& state) {
     }
     state.SetLabel("whole process, module loaded, both manifests made");
 }
+const bench::Target RESIDENT("BM_ResidentMemoryAfterMainManifest", "RSS_MB < 150");
 BENCHMARK(BM_ResidentMemoryAfterMainManifest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ModuleStartToEndOfMainManifest(benchmark::State& state) {
@@ -111,6 +113,7 @@ void BM_ModuleStartToEndOfMainManifest(benchmark::State& state) {
     }
     state.SetLabel("load, arrival, first frame, \"continue\": main manifest and sound manager made");
 }
+const bench::Target MAIN_MANIFEST("BM_ModuleStartToEndOfMainManifest", "time < 150");
 BENCHMARK(BM_ModuleStartToEndOfMainManifest)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same work inside this program (the engine compiled in), split by manifest.
@@ -310,6 +313,7 @@ void BM_LongestTurnWhileTheLargestDownloadsComplete(benchmark::State& state) {
     runtime::net::WebClient::reset();
     runtime::clock::Loop::reset(true, 1024, 600);
 }
+const bench::Target LONGEST_TURN("BM_LongestTurnWhileTheLargestDownloadsComplete", "longest_turn_ms <= 8");
 BENCHMARK(BM_LongestTurnWhileTheLargestDownloadsComplete)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

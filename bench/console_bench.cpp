@@ -18,6 +18,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include "bench/support/Target.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void BM_ConsoleAppendAndFrame(benchmark::State& state) {
     if (lines != 1000 && microsAt1000 > 0) state.counters["vs_1000"] = micros / microsAt1000;
     state.SetLabel("one log line and the console's next frame (target < 100 us at both lengths, within 10 %)");
 }
+const bench::Target CONSOLE("BM_ConsoleAppendAndFrame", "time < 100");
 BENCHMARK(BM_ConsoleAppendAndFrame)
     ->Arg(1000)
     ->Arg(100000)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "bench/support/Target.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void BM_DropShadowMadeAgain(benchmark::State& state) {
     }
     state.counters["builds/iter"] = double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
 }
+const bench::Target SHADOW("BM_DropShadowMadeAgain", "xF <= 3");
 BENCHMARK(BM_DropShadowMadeAgain)->Unit(benchmark::kMicrosecond);
 
 // The button moved by a pixel: the kept result is painted at the new place.

@@ -36,6 +36,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/FrameFloor.h"
+#include "bench/support/Target.h"
 
 using bench::allocations;
 using bench::measureFrameCopy;
@@ -121,6 +122,9 @@ void BM_FortyItemsStillFrame(benchmark::State& state) {
     state.counters["repainted_px"] = loop.lastRenderArea();
     state.counters["listeners"] = double(menu.pollingWidgets());
 }
+// Targets: the still menu under 0.1 ms a frame and allocation-free; the build of "root" within
+// one frame of 16.7 ms.
+const bench::Target STILL_MENU("BM_FortyItemsStillFrame", "time < 100; allocs <= 0");
 BENCHMARK(BM_FortyItemsStillFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame in which one indicator's text changes: it is laid out and drawn again.
@@ -194,6 +198,8 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
 void BM_RootBuild(benchmark::State& state) { rootBuild(state, false, false); }
 void BM_RootBuildShrinkingTexts(benchmark::State& state) { rootBuild(state, true, false); }
 void BM_RootBuildAndFirstFrame(benchmark::State& state) { rootBuild(state, false, true); }
+const bench::Target ROOT_BUILD("BM_RootBuild", "time < 16.7");
+const bench::Target ROOT_BUILD_SHRINKING("BM_RootBuildShrinkingTexts", "time < 16.7");
 BENCHMARK(BM_RootBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RootBuildShrinkingTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RootBuildAndFirstFrame)->Unit(benchmark::kMillisecond);

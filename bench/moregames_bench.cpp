@@ -3,6 +3,12 @@
 // being the DESKTOP build's shipped page served from an HTTP server on 127.0.0.1. Reported,
 // with no target: the first opening apart ("first_ms", WebKit's processes starting), then the
 // mean of the later ones. Each opening gets a new web view, as each "More Games" does.
+// BM_MoreGamesFallback/<kind>: the page's address unreachable (a closed port, a server that
+// accepts and never answers, a name that does not resolve): from the panel on the stage to its
+// text saying that it cannot load, waited for up to FALLBACK_LIMIT_MS ("no_fallback" 1 when it
+// did not come by then; target 0).
+#include "bench/support/Target.h"
+#include "bench/support/Unreachable.h"
 #include "bench/support/Xvfb.h"
 #include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/GtkWebView.h"
@@ -36,12 +42,21 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs) {
     return done();
 }
 
-void BM_MoreGamesOpenToLoadFinished(benchmark::State& state) {
-    bench::Xvfb x;
-    if (x.display.empty()) return state.SkipWithError("Xvfb did not start");
-    setenv("DISPLAY", x.display.c_str(), 1);
+// The private X server with GTK on it, once for the program (the server ends with it).
+bool displayReady() {
+    static std::unique_ptr<bench::Xvfb> x;
+    static bool ready = false;
+    if (x) return ready;
+    x = std::make_unique<bench::Xvfb>();
+    if (x->display.empty()) return false;
+    setenv("DISPLAY", x->display.c_str(), 1);
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
-    if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("GTK cannot open the display");
+    ready = gtk_init_check(nullptr, nullptr);
+    return ready;
+}
+
+void BM_MoreGamesOpenToLoadFinished(benchmark::State& state) {
+    if (!displayReady()) return state.SkipWithError("no private X server with GTK on it");
 
     std::ifstream file(std::string(MW_OUT_DIR) + "/more-games/index.html");
     std::stringstream page;
@@ -89,6 +104,52 @@ void BM_MoreGamesOpenToLoadFinished(benchmark::State& state) {
     serving.join();
 }
 BENCHMARK(BM_MoreGamesOpenToLoadFinished)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+enum class Reach { ClosedPort, Silent, Unresolvable };
+// Longer than the panel's own time-out for the first load.
+constexpr int FALLBACK_LIMIT_MS = int(host::gamewrapper::MoreGamesShim::LOAD_TIMEOUT_MS) + 10000;
+
+void BM_MoreGamesFallback(benchmark::State& state, Reach reach) {
+    if (!displayReady()) return state.SkipWithError("no private X server with GTK on it");
+    std::unique_ptr<bench::SilentServer> silent;
+    std::string url;
+    switch (reach) {
+    case Reach::ClosedPort: url = "http://127.0.0.1:" + std::to_string(bench::closedPort()) + "/index.html"; break;
+    case Reach::Silent:
+        silent = std::make_unique<bench::SilentServer>();
+        url = "http://127.0.0.1:" + std::to_string(silent->port()) + "/index.html";
+        break;
+    case Reach::Unresolvable: url = std::string("http://") + bench::UNRESOLVABLE_HOST + "/index.html"; break;
+    }
+    runtime::clock::Loop::reset(false, 1024, 600);
+    bool fellBack = false;
+    {
+        host::ui::StageWindow window("More games benchmark", 1024, 600);
+        window.show();
+        pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window.window())); }, 5000);
+        for (auto _ : state) {
+            auto shim = std::make_shared<host::gamewrapper::MoreGamesShim>(
+                runtime::geom::Rect{0, 0, 1024, 600}, std::make_shared<host::ui::InlineCommand>("Close", [] {}),
+                std::make_shared<NoLinks>(), url, std::make_unique<host::ui::GtkWebView>(window));
+            auto t0 = Clock::now();
+            runtime::clock::Loop::instance().stage().addChild(shim);
+            fellBack = pumpUntil(
+                [&] { return shim->txtStatus()->text() == host::gamewrapper::MoreGamesShim::OFFLINE_TEXT; }, FALLBACK_LIMIT_MS);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+            runtime::clock::Loop::instance().stage().removeChild(shim.get());
+            runtime::core::Deferred::drain();
+            shim.reset();
+            pumpUntil([] { return false; }, 200);
+        }
+    }
+    runtime::clock::Loop::reset();
+    state.counters["no_fallback"] = fellBack ? 0 : 1;
+    state.SetLabel("panel on the stage to \"cannot load\", the page unreachable (target: shown, within the panel's 15 s and a few frames)");
+}
+const bench::Target FALLBACK("BM_MoreGamesFallback", "no_fallback <= 0; time <= 15500");
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, closed_port, Reach::ClosedPort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, silent_server, Reach::Silent)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, unresolvable, Reach::Unresolvable)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

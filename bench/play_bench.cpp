@@ -39,6 +39,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/FrameFloor.h"
+#include "bench/support/Target.h"
 
 namespace {
 
@@ -248,6 +249,12 @@ void stillFrame(benchmark::State& state, bool logoStopped) {
 }
 void BM_PlayStillFrame(benchmark::State& state) { stillFrame(state, false); }
 void BM_PlayStillFrameLogoStopped(benchmark::State& state) { stillFrame(state, true); }
+
+// Targets: a whole frame at most 6 F, a frame where only the clock changes at most 2 F, a still
+// frame that composes and allocates nothing.
+const bench::Target FULL_REDRAW("BM_PlayFullRedraw", "xF <= 6");
+const bench::Target CLOCK_FRAME("BM_PlayClockFrame", "xF <= 2");
+const bench::Target STILL_FRAME("BM_PlayStillFrame", "repainted_px <= 0; allocs <= 0");
 
 // At the first scene, then at the last one of the game played on.
 BENCHMARK(BM_PlayFullRedraw)->Arg(FIRST_SCENE)->Unit(benchmark::kMicrosecond);

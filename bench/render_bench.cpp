@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/support/Target.h"
 
 namespace {
 
@@ -126,6 +127,9 @@ void BM_PlayScreenFullFrame(benchmark::State& state) {
     }
     quote(state, std::chrono::steady_clock::now() - t0);
 }
+// Targets: the full frame at most 6 F; the unchanged frame under 0.05 ms.
+const bench::Target FULL_FRAME("BM_PlayScreenFullFrame", "xF <= 6");
+const bench::Target UNCHANGED_FRAME("BM_PlayScreenUnchangedFrame", "us < 50");
 BENCHMARK(BM_PlayScreenFullFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayScreenUnchangedFrame(benchmark::State& state) {

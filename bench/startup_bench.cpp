@@ -12,6 +12,7 @@
 //    plays) with its test console beside it: the CPU it takes over 10 s, every thread of it
 //    (the audio thread too), as a percentage of one core.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/HostStart.h"
 #include "bench/support/Xvfb.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
@@ -27,15 +28,12 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+#include "bench/support/Target.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using bench::ChildProcess;
-
-double msBetween(ChildProcess::Clock::time_point a, ChildProcess::Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 fs::path scratch(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("mw-startup-bench-" + std::to_string(getpid()));
@@ -46,33 +44,20 @@ fs::path scratch(const std::string& name) {
 void BM_HostStartToGameFrame(benchmark::State& state) {
     const std::string host = std::string(MW_OUT_DIR) + "/host";
     const fs::path script = scratch("script.txt");
-    // One frame at the game's 30 frames a second, then a line on standard output.
-    std::ofstream(script) << "wait 34\nlog /dev/stdout\nquit\n";
+    std::ofstream(script) << bench::HostStart::firstFrameScript() << "quit\n";
     double sums[5] = {};
     for (auto _ : state) {
         ChildProcess p({host, "--headless", "--script", script.string(), "--data-dir", scratch("data").string()},
                        {"SDL_AUDIODRIVER=dummy", "MW_LOG=1"});
-        auto init = p.waitFor("host: Init Container.", 20000);
-        auto load = p.waitFor("host: Load game...", 20000);
-        auto loaded = p.waitFor("host: Game Loaded successfully.", 20000);
-        auto ready = p.waitFor("host: Game API Ready:", 20000);
-        std::optional<ChildProcess::Clock::time_point> frame;
-        while (!frame && p.pump(50))
-            for (const auto& l : p.lines)
-                if (l.fromOutput) {
-                    frame = l.at;
-                    break;
-                }
+        const bench::HostStart start = bench::HostStart::of(p);
         p.wait();
-        if (!init || !load || !loaded || !ready || !frame) {
+        if (!start.ok) {
             state.SkipWithError("the host did not reach the game's first frame");
             return;
         }
-        double phases[5] = {msBetween(p.started, *init), msBetween(*init, *load), msBetween(*load, *loaded),
-                            msBetween(*loaded, *ready), msBetween(*ready, *frame)};
+        const double phases[5] = {start.toHost, start.splashAndPause, start.moduleLoad, start.handshake, start.firstFrame};
         for (int i = 0; i < 5; i++) sums[i] += phases[i];
-        double withoutSplash = msBetween(p.started, *frame) - phases[1];
-        state.SetIterationTime(withoutSplash / 1000);
+        state.SetIterationTime(start.withoutSplash() / 1000);
     }
     double n = double(state.iterations());
     state.counters["start_to_host_ms"] = sums[0] / n;
@@ -82,6 +67,7 @@ void BM_HostStartToGameFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = sums[4] / n;
     state.SetLabel("process start to the game's first frame, splash and pause taken out (target < 250 ms)");
 }
+const bench::Target HOST_START("BM_HostStartToGameFrame", "time < 250");
 BENCHMARK(BM_HostStartToGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_ModuleStartToMenus(benchmark::State& state) {
@@ -106,6 +92,7 @@ void BM_ModuleStartToMenus(benchmark::State& state) {
     }
     state.SetLabel("load (the loaded part of the file copied) + arrival steps 1-15");
 }
+const bench::Target MODULE_START("BM_ModuleStartToMenus", "time < 100");
 BENCHMARK(BM_ModuleStartToMenus)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // User and system time of a process and all its threads, in clock ticks.
@@ -146,7 +133,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         auto end = t0 + std::chrono::seconds(10);
         while (ChildProcess::Clock::now() < end) p.pump(100);
         long after = cpuTicks(p.pid());
-        double seconds = msBetween(t0, ChildProcess::Clock::now()) / 1000;
+        double seconds = bench::HostStart::msBetween(t0, ChildProcess::Clock::now()) / 1000;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent_of_one_core"] = 100.0 * double(after - before) / double(ticksPerSecond) / seconds;
         kill(p.pid(), SIGTERM);
@@ -154,6 +141,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     }
     state.SetLabel("window build under Xvfb on the still main menu, music playing (target < 1 %)");
 }
+const bench::Target IDLE_CPU("BM_IdleWindowCpu", "cpu_percent_of_one_core < 1");
 BENCHMARK(BM_IdleWindowCpu)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/FrameFloor.h"
+#include "bench/support/Target.h"
 
 using bench::allocations;
 using bench::measureFrameCopy;
@@ -117,6 +118,16 @@ void BM_pageTurn(benchmark::State& s) { frameAt(s, "pageTurn", 0.5); }
 void BM_pageTurnV(benchmark::State& s) { frameAt(s, "pageTurnV", 0.5); }
 
 void BM_memcpyFrame(benchmark::State& state) { bench::frameCopyRow(state, allocations); }
+// Targets on one core: the flat copies at most 8 F (the split slide 4 F), the turned and
+// displaced ones at most 40 F.
+const bench::Target CROSS_FADE("BM_crossFade", "xF <= 8");
+const bench::Target FADE_TO_BLACK("BM_fadeToBlack", "xF <= 8");
+const bench::Target SLIDE("BM_slideLeftSplit", "xF <= 4");
+const bench::Target RIPPLE("BM_ripple", "xF <= 40");
+const bench::Target FLIP("BM_flipPlane", "xF <= 40");
+const bench::Target FLIP_EARLY("BM_flipPlane_t02", "xF <= 40");
+const bench::Target PAGE_TURN("BM_pageTurn", "xF <= 40");
+const bench::Target PAGE_TURN_V("BM_pageTurnV", "xF <= 40");
 BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_crossFade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fadeToBlack)->Unit(benchmark::kMicrosecond);

@@ -16,7 +16,8 @@ cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build-asan}
 JOBS=${JOBS:-$(nproc)}
 # Runs of each target in CI, slowest first: about a minute each on one core.
-TARGETS=(config:20000 picture:10000 sound:8000 record:30000 asset_list:60000 action:9000 arithmetic:600000 script:800000)
+TARGETS=(remote_ad:2500 config:20000 picture:10000 sound:8000 host_message:20000 record:30000 asset_list:60000
+         action:9000 store_link:100000 arithmetic:600000 script:800000)
 # Every target: a fixed seed, a unit taking more than 10 s or 2 GiB is a finding.
 COMMON=(-seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 

@@ -7,6 +7,7 @@
 #   sanitizer-build, sanitizer-suite
 #                     the sanitizer build in build-asan/ and the whole suite again under it
 #   fuzz              every fuzz target for a fixed number of runs (tools/fuzz.sh)
+#   bench             every benchmark program once, short, its table printed (never fails)
 #   bash tools/test.sh                 every stage
 #   bash tools/test.sh build suite     only the stages named
 # Tests that need a display start their own Xvfb. JOBS sets how many compilations, tests and
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy
-ALL=(setup includes build suite sanitizer-build sanitizer-suite fuzz)
+ALL=(setup includes build suite sanitizer-build sanitizer-suite fuzz bench)
 stages=("$@")
 ((${#stages[@]})) || stages=("${ALL[@]}")
 
@@ -28,6 +29,7 @@ run_stage() {
     sanitizer-build) bash tools/build.sh sanitize ;;
     sanitizer-suite) ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
     fuzz) bash tools/fuzz.sh ;;
+    bench) bash tools/bench.sh --short --no-build ;;
     *) echo "test: unknown stage \"$1\" (${ALL[*]})" >&2; return 2 ;;
   esac
 }

@@ -77,13 +77,19 @@ void MoreGamesShim::onStageAdd() {
     }
     setStatus(LOADING_TEXT);
     // Shown only once it has loaded.
-    if (webView_) webView_->loadURL(remoteURL_);
+    if (webView_) {
+        webView_->loadURL(remoteURL_);
+        loadTimeout_ = runtime::clock::Timer::once(LOAD_TIMEOUT_MS, [this] {
+            if (!loaded_ && !disposed_) onLoadError("no answer within the time-out");
+        });
+    }
 }
 
 void MoreGamesShim::onLoadComplete() {
     if (!stage() || !webView_) return;
     webView_->setLoadCompleteHandler({});
     loaded_ = true;
+    loadTimeout_.reset();
     runtime::geom::Point topLeft = localToGlobal({webViewArea_.x, webViewArea_.y});
     runtime::geom::Point bottomRight = localToGlobal({webViewArea_.right(), webViewArea_.bottom()});
     webView_->setViewPort({topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y});
@@ -118,6 +124,7 @@ void MoreGamesShim::dispose() {
         *id = 0;
     }
     if (closeButton_) closeButton_->dispose();
+    loadTimeout_.reset();
     if (auto* s = stage(); s && s->focus() == this) s->setFocus(previousFocus_.lock());
     if (webView_) {
         webView_->setLoadCompleteHandler({});

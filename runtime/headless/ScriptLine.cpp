@@ -82,6 +82,8 @@ core::Result<ScriptLine> ScriptLine::parse(std::string_view line) {
         return point(Command::Press);
     } else if (name == "release") {
         return point(Command::Release);
+    } else if (name == "move") {
+        return point(Command::Move);
     } else if (name == "key") {
         if (values.size() != 1) return fail("key needs one key name");
         out.key = keyCode(values[0]);

@@ -12,7 +12,7 @@ namespace runtime::headless {
 
 class ScriptLine {
 public:
-    enum class Command { Nothing, Wait, Click, Press, Release, Key, Action, Shot, State, Log, Quit };
+    enum class Command { Nothing, Wait, Click, Press, Release, Move, Key, Action, Shot, State, Log, Quit };
 
     // The command of `line`; Nothing for a blank line or a comment. A line that is no command
     // gives the failure saying what is wrong with it.
@@ -22,7 +22,7 @@ public:
 
     Command command = Command::Nothing;
     double milliseconds = 0; // wait
-    double x = 0, y = 0;     // click, press, release
+    double x = 0, y = 0;     // click, press, release, move
     uint32_t key = 0;        // key
     // The action text, or the file of shot, state and log: the rest of the line after the
     // blanks that follow the command.

@@ -74,6 +74,7 @@ core::Result<void> ScriptRunner::runLine(const std::string& text, bool& quit) {
         input([&] { stage.mouseMove(x, y); });
         input([&] { stage.mouseUp(x, y); });
         break;
+    case ScriptLine::Command::Move: input([&] { stage.mouseMove(x, y); }); break;
     case ScriptLine::Command::Key: {
         const uint32_t code = line.key;
         uint32_t ch = code == events::Keyboard::ENTER ? '\r' : (code >= 'A' && code <= 'Z') ? code + 32 : code;

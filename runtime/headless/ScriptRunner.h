@@ -5,6 +5,8 @@
 //   wait MS            advance the clock (frames at the stage rate, timers in between)
 //   click X Y          press and release at stage pixels
 //   press X Y / release X Y
+//   move X Y           the pointer moves there, its button held or not as it was (a drag
+//                      between press and release)
 //   key NAME           key down and up (LEFT, RIGHT, UP, DOWN, ENTER, SPACE, ESCAPE, TAB, letters, digits)
 //   action TEXT        run an action text through the module's action registry
 //   shot FILE.png      stage screenshot

@@ -121,6 +121,24 @@ TEST_F(MoreGamesShimTest, PageThatCannotLoadSaysSoAndNeverShowsEvenWhenItsLoadEn
     EXPECT_EQ(closes, 1) << "Close still works";
 }
 
+TEST_F(MoreGamesShimTest, PageWithoutAnAnswerSaysItCannotLoadAfterTheTimeOutAndNeverShows) {
+    show();
+    loop().advance(MoreGamesShim::LOAD_TIMEOUT_MS - 1);
+    EXPECT_EQ(status(), "Loading...");
+    loop().advance(1);
+    EXPECT_EQ(status(), "Please check your internet connection.");
+    web->finishLoad();
+    EXPECT_FALSE(web->shown()) << "a load that ends after the time-out shows nothing";
+}
+
+TEST_F(MoreGamesShimTest, PageLoadedInTimeStaysShownAfterTheTimeOut) {
+    show();
+    web->finishLoad();
+    loop().advance(MoreGamesShim::LOAD_TIMEOUT_MS + 1000);
+    EXPECT_TRUE(web->shown());
+    EXPECT_NE(status(), "Please check your internet connection.");
+}
+
 struct Navigation {
     const char* name;
     const char* location;

@@ -2,6 +2,7 @@
 
 #include "tests/support/RunCommand.h"
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
@@ -108,6 +109,37 @@ std::optional<int> HostProcess::waitForExit(int timeoutMs) {
     gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
     while (!ended() && g_get_monotonic_time() < end) pumpFor(20);
     return status_;
+}
+
+namespace {
+// The module's trace once the game object has made its first menu, the main menu.
+constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
+// The longest a start to the main menu may take here, and the game's fade-in with the menu's own.
+constexpr int START_MS = 20000, FADE_IN_MS = 1500;
+} // namespace
+
+std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir, const std::vector<std::string>& environment,
+                                             unsigned long& window) {
+    window = 0;
+    std::vector<std::string> env{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir / "data").string()};
+    env.insert(env.end(), environment.begin(), environment.end());
+    auto host = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{}, env,
+                                              dir / "stderr.txt");
+    if (!host->started()) {
+        ADD_FAILURE() << "cannot start " << MW_OUT_DIR << "/host";
+        return nullptr;
+    }
+    if (!host->waitFor(MAIN_MENU, START_MS)) {
+        ADD_FAILURE() << "no main menu\n" << host->errors();
+        return nullptr;
+    }
+    window = host->window("Marshwell", 5000);
+    if (!window) {
+        ADD_FAILURE() << "no window of the host";
+        return nullptr;
+    }
+    pumpFor(FADE_IN_MS);
+    return host;
 }
 
 } // namespace host::ui::test

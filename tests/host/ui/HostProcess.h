@@ -3,6 +3,7 @@
 // written to a file that the test reads while it waits (the test's own GTK events go on
 // meanwhile).
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -44,5 +45,12 @@ private:
 
 // Runs the test's own GTK events for about `ms` milliseconds.
 void pumpFor(int ms);
+
+// The testing build (build/out/host) in its window, as tools/run.sh starts it, with its trace,
+// dummy audio, its records in `dir`/data and `environment` added, waited for until the game
+// shows its main menu and its fade-in is over. Null, with the test failed, when it did not get
+// there; `window` is its window's id then.
+std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir, const std::vector<std::string>& environment,
+                                             unsigned long& window);
 
 } // namespace host::ui::test

@@ -27,13 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module's trace once the game object has made its first menu, the main menu.
-constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
 // The game's trace when it hears the key N (its cheat key, on in the sample game).
 constexpr const char* HEARD_N = "ActionManager:advanceGame";
-// The game's fade-in and the menu's own.
-constexpr int FADE_IN_MS = 1500;
-constexpr int START_MS = 20000;
 
 class HostWindowTest : public ::testing::Test {
 protected:
@@ -43,15 +38,8 @@ protected:
                ("mw-host-window-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        std::vector<std::string> env{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir_ / "data").string()};
-        env.insert(env.end(), extraEnvironment_.begin(), extraEnvironment_.end());
-        host_ = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{}, env,
-                                              dir_ / "stderr.txt");
-        ASSERT_TRUE(host_->started());
-        ASSERT_TRUE(host_->waitFor(MAIN_MENU, START_MS)) << host_->errors();
-        window_ = host_->window("Marshwell", 5000);
-        ASSERT_NE(window_, 0u) << "no window of the host";
-        pumpFor(FADE_IN_MS);
+        host_ = startToMainMenu(dir_, extraEnvironment_, window_);
+        ASSERT_TRUE(host_);
     }
     void TearDown() override {
         host_.reset();
