@@ -116,6 +116,23 @@ void ActionManagerPellory::performAction(const std::string& actionData) {
         }
 }
 
+void ActionManagerPellory::openAddress(const std::string& address) {
+    if (SoundManager* sound = soundManager()) sound->stopMusic();
+    GameState::set("musicOn", "false");
+    const std::string link = core::Utility::replaceText(address);
+    if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE)
+        api->openURL(link);
+    else
+        Log::write("ActionManager: no external interfaces to open " + link);
+}
+
+void ActionManagerPellory::openLink(const std::string& link, const std::string& source) {
+    Log::write("ActionManager:openURL," + link + "," + source);
+    GameState::set("param1", link);
+    GameState::set("param2", source);
+    openAddress(link);
+}
+
 bool ActionManagerPellory::fullScreenAttempt() {
     try {
         runtime::display::Stage* s = stage();
@@ -232,16 +249,7 @@ const std::array<ActionManagerPellory::Case, ActionManagerPellory::CASE_COUNT> A
      }},
     {"setVar", [](ActionManagerPellory&, const Parts& p) { assign(p); }},
     {"setVariable", [](ActionManagerPellory&, const Parts& p) { assign(p); }},
-    {"openURL",
-     [](ActionManagerPellory& t, const Parts& p) {
-         if (SoundManager* sound = t.soundManager()) sound->stopMusic();
-         GameState::set("musicOn", "false");
-         const std::string link = core::Utility::replaceText(p.at(1));
-         if (ExternalAPIManager* api = ExternalAPIManager::REFERENCE)
-             api->openURL(link);
-         else
-             Log::write("ActionManager: no external interfaces to open " + link);
-     }},
+    {"openURL", [](ActionManagerPellory& t, const Parts& p) { t.openAddress(p.at(1)); }},
     {"submitScore", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("submitScore", "buttonTrigger"); }},
     {"openFriends", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("openFriends", "openFriends"); }},
     {"viewScores", [](ActionManagerPellory&, const Parts&) { ExternalAPIManager::raise("viewScores", "buttonTrigger"); }},

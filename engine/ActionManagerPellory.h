@@ -44,6 +44,11 @@ public:
     // Runs one whole action: "name,argument1,argument2,...".
     void performAction(const std::string& actionData) override;
 
+    // "openURL" with the link whole, commas and all (performAction splits an action at every
+    // comma): `param1` the link, `param2` the source; the music stops and `musicOn` becomes
+    // "false"; the link's placeholders are replaced and only http and https addresses open.
+    void openLink(const std::string& link, const std::string& source);
+
     // The names the table acts on, in its order.
     static std::vector<std::string_view> caseNames();
 
@@ -65,6 +70,8 @@ private:
     static const std::array<Case, CASE_COUNT> CASES;
 
     void keyDown(uint32_t keyCode);
+    // Stops the music and opens the address, its placeholders replaced.
+    void openAddress(const std::string& address);
     // Plays the sound once while `soundsOn` is "true".
     void play(const std::string& name) const;
     // Full screen, or the refusal path (the notice); true when the stage went full screen.

@@ -51,6 +51,8 @@ void ExternalAPIManager::doAction(const std::string& eventName, EventArgument ar
     args.reserve(1 + further.size());
     args.push_back(std::move(arg));
     for (auto& a : further) args.push_back(std::move(a));
+    // The trace shows every play event, so a run without any interface can be followed.
+    runtime::core::Log::write("external event: " + eventName);
     // An interface may add another while the event goes round; that one waits for the next event.
     const auto list = apis_;
     for (const auto& api : list) api->doAction(eventName, args);

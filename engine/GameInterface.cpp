@@ -17,10 +17,14 @@
 #include "engine/core/DataXML.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Utility.h"
+#include "engine/effects/BadClickParticleSettings.h"
+#include "engine/effects/FoundAreaParticleSettings.h"
+#include "engine/effects/RevealHintParticleSettings.h"
 #include "engine/effects/SceneTextEffect.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/filters/GlowFilter.h"
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
@@ -109,12 +113,7 @@ GameInterface::GameInterface(DifferenceGame& game, const pugi::xml_document& con
         transitionLayer_->addChild(sceneTransition_);
     }
 
-    const pugi::xml_node menu = interfaceMenu();
-    particleEngine_ = std::make_unique<effects::ParticleEngine>(int(numberOr0(menu.attribute("sceneWidth"))),
-                                                                int(numberOr0(menu.attribute("sceneHeight"))));
-    particleEngine_->displayObject->setPosition(numberOr0(menu.attribute("sceneX")), numberOr0(menu.attribute("sceneY")));
-    if (game.overlayLayer) game.overlayLayer->addChild(particleEngine_->displayObject);
-    Log::write("GameInterface: the particle styles and the floating-text settings are not built yet");
+    makeEffects(game);
 
     addEventListener(Event::ENTER_FRAME, [this](Event&) { everyFrame(); });
 }
@@ -487,7 +486,7 @@ void GameInterface::foundDifference(DifferenceArea& area) {
     addHintPoints(HINT_POWER_PER_FIND);
     const std::string points = area.myData.attribute("points").value();
     addScore(GameValue(points).toNumber());
-    floatingText(points);
+    clickText(points, positiveTextColor);
     actionManager->performAction("foundDifferenceSound");
 
     const double needed = (scene ? scene->findCount - scene->foundNumber : 0);
@@ -540,18 +539,18 @@ void GameInterface::badSelection() {
     auto keep = self();
     addTo("badClicks", 1);
     addTo("badClicksScene", 1);
-    if (!GameState::get("disableParticleEffects").looseEquals(GameValue(true))) {
+    if (!particleEffectsDisabled()) {
         const pugi::xml_node menu = interfaceMenu();
         showMissedClickEffect(SceneConfig::number(menu.attribute("sceneX")), SceneConfig::number(menu.attribute("sceneY")));
     }
     const pugi::xml_attribute penalty = core::DataXML::getConfig("timeBonus").attribute("missDecreaseTime");
     if (penalty) {
-        floatingText("-" + std::string(penalty.value()) + " seconds");
+        clickText("-" + std::string(penalty.value()) + " seconds", negativeTextColor);
         DifferenceEvent missed(DifferenceEvent::MISSED_CLICK);
         dispatchEvent(missed);
         if (curScene) curScene->timer.time += SceneConfig::number(penalty);
     } else if (GameState::getNumber("score") >= 0) {
-        floatingText("-5");
+        clickText("-5", negativeTextColor);
         GameState::set("score", std::max(GameState::getNumber("score") - 5, 0.0));
     }
     addTo("missedClicks", 1);
@@ -578,31 +577,135 @@ void GameInterface::testAwards(std::initializer_list<std::string_view> types, do
 
 // ---- effects ----
 
+void GameInterface::makeEffects(DifferenceGame& game) {
+    using Settings = effects::RevealHintParticleSettings;
+    const pugi::xml_node menu = interfaceMenu();
+    // The canvas covers the scene area as configured and keeps that size and place for the run,
+    // however the scene layer is moved or scaled.
+    particleEngine_ = std::make_unique<effects::ParticleEngine>(int(numberOr0(menu.attribute("sceneWidth"))),
+                                                                int(numberOr0(menu.attribute("sceneHeight"))));
+    auto& engine = *particleEngine_;
+    engine.displayObject->setPosition(numberOr0(menu.attribute("sceneX")), numberOr0(menu.attribute("sceneY")));
+    engine.particlesUseBounds = Settings::useBounds;
+    engine.particlesBlur = Settings::blur;
+    engine.particlesFizzle = Settings::fizzle;
+    engine.particlesGravityX = Settings::gravityX;
+    engine.particlesGravityY = Settings::gravityY;
+    engine.maxParticles = Settings::maxParticles;
+    engine.canvasBitmap()->setSmoothing(true);
+    if (game.overlayLayer) {
+        engine.registerFrameEvent(*game.overlayLayer);
+        game.overlayLayer->addChild(engine.displayObject);
+    }
+    revealStyle_ = std::make_shared<effects::ParticleStyle>(engine, Settings::diameter, Settings::minColor, Settings::maxColor);
+    using Found = effects::FoundAreaParticleSettings;
+    foundStyle_ = std::make_shared<effects::ParticleStyle>(engine, Found::diameter, Found::minColor, Found::maxColor);
+    using Missed = effects::BadClickParticleSettings;
+    missedStyle_ = std::make_shared<effects::ParticleStyle>(engine, Missed::diameter, Missed::minColor, Missed::maxColor);
+    readTextSettings();
+}
+
+void GameInterface::readTextSettings() {
+    // Read once: later changes of the keys do not reach the texts.
+    const GameValue font = GameState::get("popupTextFont");
+    if (holdsValue(font)) popupTextFont = font.toText();
+    for (auto [key, field] : {std::pair{"popupTextShadowColor", &popupTextShadowColor},
+                              std::pair{"positiveTextColor", &positiveTextColor},
+                              std::pair{"negativeTextColor", &negativeTextColor}}) {
+        const GameValue v = GameState::get(key);
+        if (!holdsValue(v)) continue;
+        // "0xffffff" and decimal texts both give the colour.
+        const double n = NumberText::parse(v.toText());
+        if (std::isfinite(n)) *field = uint32_t(int64_t(n)) & 0xFFFFFF;
+        else Log::write(std::string("GameInterface: ") + key + " \"" + v.toText() + "\" is no colour; it stays as it was");
+    }
+}
+
+runtime::geom::Point GameInterface::sceneToCanvas(double x, double y) const {
+    // Through the scene layer's placement and the canvas's own, so sparks land on the patch
+    // whether or not the scene layer is scaled.
+    const auto& canvas = particleEngine_->displayObject;
+    const runtime::geom::Point game = sceneLayer_->matrix().apply(runtime::geom::Point{x, y});
+    return canvas->matrix().inverted().apply(game);
+}
+
+std::shared_ptr<effects::ParticleEmitter> GameInterface::emitterWith(const std::shared_ptr<effects::ParticleStyle>& style) {
+    auto emitter = effects::ParticleEmitter::create(*particleEngine_);
+    emitter->particleStyle = style;
+    return emitter;
+}
+
+template <class Settings>
+void GameInterface::applyEmitterSettings(effects::ParticleEmitter& emitter) {
+    emitter.spawnSpeedX = Settings::spawnSpeedX;
+    emitter.spawnSpeedY = Settings::spawnSpeedY;
+    emitter.spawnSpeedXRandom = Settings::spawnSpeedXRandom;
+    emitter.spawnSpeedYRandom = Settings::spawnSpeedYRandom;
+    emitter.spawnRate = Settings::spawnRate;
+    emitter.minLife = Settings::minLife;
+    emitter.maxLife = Settings::maxLife;
+}
+
+bool GameInterface::particleEffectsDisabled() { return GameState::get("disableParticleEffects").looseEquals(GameValue(true)); }
+
 std::shared_ptr<effects::ParticleEmitter> GameInterface::showGoodEffect(int x, int y, int radiusX, int radiusY) {
-    (void)x, (void)y, (void)radiusX, (void)radiusY;
-    Log::write("GameInterface.showGoodEffect: particles are not built yet");
-    return nullptr;
+    if (particleEffectsDisabled()) return nullptr;
+    using Found = effects::FoundAreaParticleSettings;
+    auto emitter = emitterWith(foundStyle_);
+    const runtime::geom::Point centre = sceneToCanvas(x, y), edge = sceneToCanvas(x + radiusX, y + radiusY);
+    emitter->setSpawnArea(Found::spawnAreaType, centre.x, centre.y, edge.x - centre.x, edge.y - centre.y);
+    applyEmitterSettings<Found>(*emitter);
+    emitter->numParticles = Found::spawnCount;
+    return emitter;
 }
 
 std::shared_ptr<effects::ParticleEmitter> GameInterface::showRevealEffect(int x, int y, int width, int height) {
-    (void)x, (void)y, (void)width, (void)height;
-    Log::write("GameInterface.showRevealEffect: particles are not built yet");
-    return nullptr;
+    using Reveal = effects::RevealHintParticleSettings;
+    auto emitter = emitterWith(revealStyle_);
+    const runtime::geom::Point from = sceneToCanvas(x, y), to = sceneToCanvas(x + width, y + height);
+    emitter->setSpawnArea(Reveal::spawnAreaType, from.x, from.y, to.x - from.x, to.y - from.y);
+    applyEmitterSettings<Reveal>(*emitter);
+    // The budget stays the emitter's first one: what a sparkle spends once it stops being endless.
+    emitter->infinite = true;
+    return emitter;
 }
 
 void GameInterface::showMissedClickEffect(double sceneX, double sceneY) {
-    (void)sceneX, (void)sceneY;
-    Log::write("GameInterface.showMissedClickEffect: particles are not built yet");
+    using Missed = effects::BadClickParticleSettings;
+    auto emitter = emitterWith(missedStyle_);
+    // The click was kept in game coordinates; the canvas lies at the scene area's corner.
+    emitter->setSpawnArea(Missed::spawnAreaType, GameState::getNumber("popupTextX") - sceneX,
+                          GameState::getNumber("popupTextY") - sceneY);
+    applyEmitterSettings<Missed>(*emitter);
+    emitter->numParticles = Missed::spawnCount;
 }
 
 void GameInterface::showBonusText(double bonus) {
     if (bonus == 0) return;
-    floatingText("Time Bonus + " + NumberText::format(bonus));
+    using effects::SceneTextEffect;
+    floatingText("Time Bonus + " + NumberText::format(bonus), SceneTextEffect::FADE + SceneTextEffect::SLIDERIGHT, 26,
+                 positiveTextColor, {0, 50}, BONUS_TEXT_MS);
 }
 
-void GameInterface::floatingText(const std::string& text) {
-    effects::SceneTextEffect effect(text);
-    effect.run();
+void GameInterface::clickText(const std::string& text, uint32_t color) {
+    using effects::SceneTextEffect;
+    floatingText(text, SceneTextEffect::FADE + SceneTextEffect::FLOAT, 20, color,
+                 {GameState::getNumber("popupTextX") - 10, GameState::getNumber("popupTextY") - 20}, CLICK_TEXT_MS);
+}
+
+void GameInterface::floatingText(const std::string& text, int flags, double size, uint32_t color, runtime::geom::Point at,
+                                 double durationMs) {
+    auto glow = std::make_shared<runtime::filters::GlowFilter>();
+    glow->color = popupTextShadowColor;
+    runtime::text::TextFormat format;
+    format.font = popupTextFont;
+    format.size = size;
+    format.color = color;
+    auto effect = std::make_shared<effects::SceneTextEffect>(text, flags, at.x, at.y, 400, 100,
+                                                             std::vector<runtime::filters::BitmapFilterPtr>{glow}, format);
+    effect->duration = durationMs;
+    if (game_ && game_->overlayLayer) game_->overlayLayer->addChild(effect);
+    effect->run();
 }
 
 } // namespace engine

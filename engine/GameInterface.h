@@ -53,11 +53,20 @@ public:
     static constexpr double HINT_POWER_PER_FIND = 150;
     // Milliseconds from the last needed find to the completion of the scene.
     static constexpr double COMPLETION_DELAY_MS = 1000;
+    // How long the floating texts of a click and of the time bonus move, in milliseconds.
+    static constexpr double CLICK_TEXT_MS = 3000;
+    static constexpr double BONUS_TEXT_MS = 2800;
     // Scene changes started inside other scene changes are followed this deep, then refused.
     static constexpr int MAX_NESTED_SCENE_CHANGES = 16;
 
     const pugi::xml_document* configData = nullptr;
     ActionManagerPellory* actionManager = nullptr;
+    // The look of the floating texts, read from the game state when the game screen is built.
+    std::string popupTextFont = "Maiandra GD";
+    uint32_t popupTextShadowColor = 0x000000;
+    uint32_t positiveTextColor = 0xFFFFFF;
+    uint32_t negativeTextColor = 0xFF3600;
+
     // The scene number the game screen is at; past the last scene once the game is won.
     int currentSceneNumber = 0;
     // The scene on show; null before the first game.
@@ -97,7 +106,8 @@ public:
     virtual void badSelection();
     // The found burst around (x, y) with the radii; null when particle effects are off.
     virtual std::shared_ptr<effects::ParticleEmitter> showGoodEffect(int x, int y, int radiusX, int radiusY);
-    // The endless sparkle around the rectangle, in scene coordinates.
+    // The endless sparkle around the rectangle, in scene coordinates (also when particle
+    // effects are switched off).
     virtual std::shared_ptr<effects::ParticleEmitter> showRevealEffect(int x, int y, int width, int height);
     // The burst at the last click, for a scene area at (sceneX, sceneY).
     void showMissedClickEffect(double sceneX, double sceneY);
@@ -125,8 +135,18 @@ protected:
     // players or per-frame work, and not published.
     GameInterface();
 
+    // Whether `disableParticleEffects` loosely equals true (true, 1 and "1"; not "true").
+    static bool particleEffectsDisabled();
+
 private:
     std::shared_ptr<GameInterface> self();
+    void makeEffects(DifferenceGame& game);
+    void readTextSettings();
+    // A point of the scene layer in canvas pixels.
+    runtime::geom::Point sceneToCanvas(double x, double y) const;
+    std::shared_ptr<effects::ParticleEmitter> emitterWith(const std::shared_ptr<effects::ParticleStyle>& style);
+    template <class Settings>
+    static void applyEmitterSettings(effects::ParticleEmitter& emitter);
     void sizeGame();
     void preloadScenes();
     // Empties the scene list, disposing every scene in it.
@@ -135,7 +155,10 @@ private:
     void everyFrame();
     void addHintPoints(double amount);
     void awardBonusPoints(const DifferenceScene& scene);
-    void floatingText(const std::string& text);
+    // A floating text at the last click: points in the positive colour, penalties in the negative.
+    void clickText(const std::string& text, uint32_t color);
+    void floatingText(const std::string& text, int flags, double size, uint32_t color, runtime::geom::Point at,
+                      double durationMs);
     // Runs `fn` after `delayMs`, unless the game screen is gone by then.
     void later(double delayMs, void (GameInterface::*fn)());
     void playSceneAudio();
@@ -157,6 +180,7 @@ private:
     std::shared_ptr<transitions::TransitionManager> sceneTransition_;
     runtime::core::Registration sceneTransitionHandler_;
     std::unique_ptr<effects::ParticleEngine> particleEngine_;
+    std::shared_ptr<effects::ParticleStyle> revealStyle_, foundStyle_, missedStyle_;
     std::weak_ptr<runtime::display::Stage> stage_;
     runtime::events::ListenerId resizeListener_ = 0;
     int sceneChangeDepth_ = 0;

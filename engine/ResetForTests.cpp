@@ -12,6 +12,7 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/core/MouseEmulator.h"
+#include "engine/effects/SceneTextEffect.h"
 #include "gameapi/PLGameAPI.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
@@ -44,6 +45,7 @@ void addResetForTests(void (*reset)()) { outsideResets().push_back(reset); }
 void resetForTests() {
     forgetPublishedInstances();
     core::AssetLibrary::reset(); // with the external asset list and the fetch time-out
+    effects::SceneTextEffect::resetCache();
     runtime::resetForTests();
     core::ActionManager::reset();
     GameState::reset();

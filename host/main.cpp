@@ -1,7 +1,10 @@
 // The host application: shows the splash, loads the game module from the file beside it and
 // shows the game in a window, or runs it headless from a script (--headless --script FILE).
+// --config FILE gives the game a configuration document in place of the one it carries; a file
+// that cannot be read or parsed stops the host before anything starts.
 // SIGTERM and SIGINT, like the window's close button, end it through the game's quit sequence,
 // run from the main loop.
+#include "host/gamewrapper/GameConfigurationFile.h"
 #include "host/gamewrapper/HostLog.h"
 #include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/StoreBuild.h"
@@ -38,7 +41,8 @@ constexpr int STAGE_WIDTH = 1024, STAGE_HEIGHT = 600;
 
 struct Options {
     bool headless = false, help = false;
-    std::string script, dataDir;
+    std::string script, dataDir, configFile;
+    std::optional<std::string> configuration;
     bool seeded = false;
     uint64_t seed = 0;
     // Whether a request for full screen is granted; unset: refused headless, granted in the window.
@@ -51,11 +55,13 @@ std::string programName(const char* argv0) {
 }
 
 std::string usageText(const std::string& program) {
-    return "usage: " + program + " [--headless --script FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] [--help]\n"
+    return "usage: " + program + " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] [--help]\n"
            "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
            "  --headless       run without a window, on a manual clock, as fast as possible\n"
            "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
            "                   described at the top of runtime/headless/ScriptRunner.h\n"
+           "  --config FILE    play with the configuration document FILE (root element difGame) in\n"
+           "                   place of the one built into the game\n"
            "  --seed N         start the random numbers from the whole number N\n"
            "  --data-dir DIR   keep saved progress in DIR instead of the user's data directory\n"
            "  --full-screen grant|refuse\n"
@@ -85,6 +91,7 @@ runtime::core::Result<Options> parse(int argc, char** argv) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--script") { if (!value(o.script)) return Failure{error}; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return Failure{error}; }
+        else if (a == "--config") { if (!value(o.configFile)) return Failure{error}; }
         else if (a == "--full-screen") {
             if (!value(v)) return Failure{error};
             if (v != "grant" && v != "refuse") return Failure{"--full-screen needs grant or refuse"};
@@ -130,7 +137,7 @@ int runHeadless(const Options& o, const std::string& program) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
-    auto ran = host::ui::HeadlessRun::run(script);
+    auto ran = host::ui::HeadlessRun::run(script, "", o.configuration);
     if (ran) return 0;
     std::fprintf(stderr, "%s: %s\n", program.c_str(), ran.error().c_str());
     return 1;
@@ -144,7 +151,7 @@ void grantHeadlessFullScreen(runtime::display::Stage& stage) {
     });
 }
 
-int runWindow(int argc, char** argv, bool grantFullScreen) {
+int runWindow(int argc, char** argv, const Options& o, bool grantFullScreen) {
     // The web page's process draws the same without GPU compositing, in far less memory.
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
@@ -160,6 +167,7 @@ int runWindow(int argc, char** argv, bool grantFullScreen) {
     shell.makeWebView = [&window] { return std::make_unique<host::ui::GtkWebView>(window); };
     // Takes effect once control is back in the main loop.
     shell.exit = [] { gtk_main_quit(); };
+    shell.gameConfiguration = o.configuration;
     Main::main(shell);
     window.setQuitHandler([] { onWindowSignal(nullptr); });
     guint term = g_unix_signal_add(SIGTERM, &onWindowSignal, nullptr);
@@ -180,10 +188,18 @@ int main(int argc, char** argv) {
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     auto parsed = parse(argc, argv);
     if (!parsed) return usage(program, parsed.error());
-    const Options& o = *parsed;
+    Options& o = *parsed;
     if (o.help) {
         std::fputs(usageText(program).c_str(), stdout);
         return 0;
+    }
+    if (!o.configFile.empty()) {
+        std::string text, error;
+        if (!host::gamewrapper::GameConfigurationFile::read(o.configFile, text, error)) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+            return 2;
+        }
+        o.configuration = std::move(text);
     }
     if (!o.dataDir.empty()) setenv("MW_DATA_DIR", o.dataDir.c_str(), 1);
     if (o.seeded) runtime::core::Random::seed(o.seed);
@@ -198,5 +214,5 @@ int main(int argc, char** argv) {
         if (o.fullScreen.value_or(false)) grantHeadlessFullScreen(stage);
         return runHeadless(o, program);
     }
-    return runWindow(argc, argv, o.fullScreen.value_or(true));
+    return runWindow(argc, argv, o, o.fullScreen.value_or(true));
 }

@@ -18,8 +18,9 @@ void RippleTransition::started() {
 }
 
 void RippleTransition::draw(double t) {
-    using runtime::core::Random;
-    if (t < 0.1) ripple_->disturb(Random::next() * width(), Random::next() * height(), 50, 1);
+    // Drawn from the effects' stream, so a ripple never shifts the game's choices.
+    auto& effects = runtime::core::Random::stream("effects");
+    if (t < 0.1) ripple_->disturb(effects.next() * width(), effects.next() * height(), 50, 1);
     if (auto* stage = transitionManager()->stage()) {
         auto p = transitionManager()->globalToLocal({stage->mouseX(), stage->mouseY()});
         ripple_->disturb(p.x, p.y, 30, 1);

@@ -23,6 +23,15 @@ int32_t createByName(const char* name, RtObjectHandle** out, RtError* error) {
         *out = runtime::module::ObjectHandle::wrap(std::move(object));
     });
 }
+// The host's configuration document replaces the embedded one; a text that is no XML or has no
+// root element difGame is refused, so the game never starts from half a configuration.
+int32_t configure(const char* text, uint64_t size, RtError* error) {
+    return runtime::module::BoundaryCall::capture(error, [&] {
+        engine::core::DataXML::setSource(std::string_view(text ? text : "", text ? size_t(size) : 0));
+        if (!engine::core::DataXML::xml().child("difGame"))
+            throw std::runtime_error("the configuration document has no root element difGame");
+    });
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const RtModuleTable* rt_module_table() {
@@ -35,7 +44,7 @@ extern "C" __attribute__((visibility("default"))) const RtModuleTable* rt_module
         for (size_t i = 0; i < count; i++)
             classes.push_back({all[i].name, all[i].create ? &createByName : nullptr, all[i].statics});
         table = {sizeof(RtModuleTable), RT_MODULE_TABLE_VERSION, "marshwell", 30, 1024, 600, "Preloader",
-                 uint32_t(classes.size()), classes.data(), game::TestHooks::table()};
+                 uint32_t(classes.size()), classes.data(), game::TestHooks::table(), &configure};
     }
     return &table;
 }

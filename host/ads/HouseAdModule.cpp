@@ -28,7 +28,7 @@ const RtModuleClass CLASSES[] = {
 
 const RtModuleTable TABLE = {sizeof(RtModuleTable), RT_MODULE_TABLE_VERSION, "house ad", 0,
                              int32_t(host::ads::HouseBanner::WIDTH), int32_t(host::ads::HouseBanner::HEIGHT),
-                             ROOT_CLASS, uint32_t(std::size(CLASSES)), CLASSES, nullptr};
+                             ROOT_CLASS, uint32_t(std::size(CLASSES)), CLASSES, nullptr, nullptr};
 
 } // namespace
 

@@ -13,6 +13,7 @@ AppController::AppController(runtime::display::Stage& stage, runtime::geom::Rect
                              AppShell shell)
     : stage_(stage), screenRect_(screenRect), context_(std::move(context)), shell_(std::move(shell)) {
     gameWrapper_ = std::make_unique<GameWrapper>(stage_, screenRect_, context_);
+    gameWrapper_->setGameConfiguration(shell_.gameConfiguration);
     std::weak_ptr<int> alive = alive_;
     gameWrapper_->signaler.add([this, alive](const std::string& command) {
         if (!alive.expired()) onGameEvent(command);

@@ -106,6 +106,7 @@ void GameWrapper::loadAndShowGame(const std::string& address) {
     std::string url = address.empty() ? besideApplication(GAME_URL) : address;
     log("Load game...", 0);
     gameLoader_ = std::make_shared<runtime::module::Loader>();
+    gameLoader_->setConfiguration(gameConfiguration_);
     GamePlacement place = GamePlacement::decide(stage_.stageWidth(), stage_.stageHeight());
     if (place.fullScreen) {
         stage_.setFullScreenSourceRect(GamePlacement::GAME_AREA);

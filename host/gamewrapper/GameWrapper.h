@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host::gamewrapper {
@@ -73,6 +74,8 @@ public:
     static std::string besideApplication(const std::string& file);
     // The splash file (SPLASH_URL beside the application unless set).
     void setSplashFile(std::string path) { splashFile_ = std::move(path); }
+    // The configuration document the game module gets in place of its own (none: its own).
+    void setGameConfiguration(std::optional<std::string> text) { gameConfiguration_ = std::move(text); }
 
     const std::shared_ptr<runtime::module::Loader>& gameLoader() const { return gameLoader_; }
     const std::shared_ptr<SplashLoader>& splash() const { return splash_; }
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<runtime::display::Bitmap> splashBg_;
     std::shared_ptr<runtime::clock::Timer> delay_;
     std::string splashFile_;
+    std::optional<std::string> gameConfiguration_;
     std::string gameURL_;
     std::shared_ptr<runtime::module::Loader> gameLoader_;
     LoaderListeners loaderListeners_;

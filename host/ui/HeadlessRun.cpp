@@ -10,11 +10,13 @@ namespace host::ui {
 using gamewrapper::Main;
 using runtime::clock::Loop;
 
-runtime::core::Result<void> HeadlessRun::run(std::istream& script, const std::string& gameFile) {
+runtime::core::Result<void> HeadlessRun::run(std::istream& script, const std::string& gameFile,
+                                              std::optional<std::string> configuration) {
     bool exitRequested = false;
     gamewrapper::AppShell shell;
     shell.logSink = &gamewrapper::HostLog::toTrace;
     shell.exit = [&exitRequested] { exitRequested = true; };
+    shell.gameConfiguration = std::move(configuration);
     Main::main(shell, gameFile);
     auto& loop = Loop::instance();
     auto& wrapper = Main::appController()->gameWrapper();

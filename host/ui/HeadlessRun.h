@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <istream>
+#include <optional>
 #include <string>
 
 namespace host::ui {
@@ -16,8 +17,9 @@ namespace host::ui {
 class HeadlessRun {
 public:
     // Runs the script to its end (or to a quit); a failure says what failed. `gameFile` replaces
-    // the game module beside the program.
-    static runtime::core::Result<void> run(std::istream& script, const std::string& gameFile = "");
+    // the game module beside the program; `configuration` the game's own configuration document.
+    static runtime::core::Result<void> run(std::istream& script, const std::string& gameFile = "",
+                                           std::optional<std::string> configuration = std::nullopt);
     // For a signal handler: asks the run to end (async-signal-safe).
     static void requestStop() { stopSignal_ = 1; }
 

@@ -169,10 +169,14 @@ void BitmapData::dispose() {
     markChanged();
 }
 
-void BitmapData::markChanged() { listeners_.call(); }
+void BitmapData::markChanged() { markChanged(rect()); }
 
-int BitmapData::addChangeListener(std::function<void()> fn) { return int(listeners_.add(std::move(fn))); }
+void BitmapData::markChanged(const geom::Rect& area) { listeners_.call(area); }
 
-void BitmapData::removeChangeListener(int id) { listeners_.remove(core::CallbackList<>::Id(id)); }
+int BitmapData::addChangeListener(std::function<void(const geom::Rect& area)> fn) {
+    return int(listeners_.add(std::move(fn)));
+}
+
+void BitmapData::removeChangeListener(int id) { listeners_.remove(core::CallbackList<const geom::Rect&>::Id(id)); }
 
 } // namespace runtime::bitmap

@@ -57,9 +57,12 @@ public:
     // Frees the pixels; the picture is 0 by 0 afterwards.
     void dispose();
 
-    // Bitmaps showing this picture repaint when it changes.
+    // Bitmaps showing this picture repaint when it changes: all of it, or only `area` (in the
+    // picture's pixels) when only that part changed.
     void markChanged();
-    int addChangeListener(std::function<void()> fn);
+    void markChanged(const geom::Rect& area);
+    // `fn` hears the changed area; a listener added while the change is told hears the next.
+    int addChangeListener(std::function<void(const geom::Rect& area)> fn);
     void removeChangeListener(int id);
 
 private:
@@ -67,7 +70,7 @@ private:
     bool transparent_;
     core::SurfacePtr surface_;
     // A repaint may drop another Bitmap's listener while the change goes round.
-    core::CallbackList<> listeners_;
+    core::CallbackList<const geom::Rect&> listeners_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

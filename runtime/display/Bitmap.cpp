@@ -15,7 +15,13 @@ void Bitmap::setBitmapData(bitmap::BitmapDataPtr data) {
     invalidate();
     if (data_) data_->removeChangeListener(listener_);
     data_ = std::move(data);
-    if (data_) listener_ = data_->addChangeListener([this] { invalidate(); });
+    if (data_)
+        listener_ = data_->addChangeListener([this](const Rect& area) {
+            const Rect whole = data_->rect();
+            if (area.x <= whole.x && area.y <= whole.y && area.right() >= whole.right() && area.bottom() >= whole.bottom())
+                invalidate();
+            else invalidateContent(area);
+        });
     contentBoundsChanged();
 }
 

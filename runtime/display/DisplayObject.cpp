@@ -161,6 +161,20 @@ void DisplayObject::invalidate() {
     invalidateArea();
 }
 
+void DisplayObject::invalidateContent(const Rect& area) {
+    if (!filters_.empty()) {
+        invalidate();
+        return;
+    }
+    markFilterResultsStale(this);
+    Stage* s = stage();
+    // A queued damage covers the whole object already.
+    if (!s || damageQueued_ || area.isEmpty()) return;
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (!o->visible_) return;
+    s->addDamage(concatenatedMatrix().apply(area));
+}
+
 void DisplayObject::invalidatePlacement() {
     if (parent_) markFilterResultsStale(parent_);
     invalidateArea();

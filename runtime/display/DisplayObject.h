@@ -117,6 +117,9 @@ public:
     // Must be called before anything that changes how the object looks: records the area it
     // covered so the next render repaints it.
     void invalidate();
+    // Like invalidate(), when only `area` of the own content (own coordinates) changes: only
+    // that area repaints, unless the object's own filters spread it.
+    void invalidateContent(const Rect& area);
     // Tells the object that its own content changed size (after the change).
     void contentBoundsChanged() { boundsChanged(); }
 

@@ -15,6 +15,8 @@
 //   quit               stop here
 // Any run of blanks (spaces, tabs) separates a command from what follows it; an action text
 // and a file name are the rest of the line after those blanks. Numbers are finite decimals.
+// The host runs it as `host --headless --script FILE`; its --config FILE gives the game another
+// configuration document (the emulated pointer switched on, for a keys-only script).
 // Blank lines and lines starting with # are skipped. An unknown line stops the run. A stop
 // requested from outside (the game asking to quit, a signal) ends the run after the line that
 // is running, like "quit".

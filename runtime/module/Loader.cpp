@@ -79,6 +79,7 @@ void Loader::start(const Opener& open) {
     options.onError = [this, self](const std::string& message, const std::string& where) {
         if (!self.expired() && onError_) onError_(message, where);
     };
+    options.configuration = configuration_;
     ModuleLoader::Loaded opened = open(options);
     if (!opened) {
         events::ErrorEvent e(events::Event::IO_ERROR, opened.error());

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace runtime::module {
@@ -42,6 +43,9 @@ public:
     // Receives the uncaught errors of the module's code from its start on; set it before the
     // load starts or during the same event.
     void setUncaughtErrorHandler(core::Domain::ErrorHandler handler) { onError_ = std::move(handler); }
+    // The configuration document the next loads hand to their module in place of its own
+    // (ModuleLoader::Options::configuration); none by default.
+    void setConfiguration(std::optional<std::string> text) { configuration_ = std::move(text); }
 
     // Stops a load under way, unloads the module and stops everything it started.
     void unloadAndStop();
@@ -54,6 +58,7 @@ private:
 
     std::shared_ptr<LoadedModule> module_;
     core::Domain::ErrorHandler onError_;
+    std::optional<std::string> configuration_;
     clock::TaskId task_ = 0, completeTask_ = 0;
     uint64_t fetch_ = 0;
     clock::FrameHook completion_;

@@ -174,6 +174,16 @@ ModuleLoader::Loaded ModuleLoader::openCopy(int fd, const std::string& url, size
     if (std::string problem = tableProblem(table); !problem.empty())
         return fail(handle, "module " + url + " " + problem);
     if (table->name && *table->name) core::Domain::rename(domain, table->name);
+    if (options.configuration) {
+        if (!table->configure) return fail(handle, "module " + url + " takes no configuration document");
+        RtError refused{};
+        int32_t rc = RT_FAILED;
+        {
+            core::Domain::Scope scope(domain);
+            rc = table->configure(options.configuration->data(), options.configuration->size(), &refused);
+        }
+        if (rc != RT_OK) return fail(handle, "module " + url + " refused its configuration: " + refused.text);
+    }
 
     std::shared_ptr<LoadedModule> m(new LoadedModule());
     m->handle_ = handle;

@@ -11,6 +11,7 @@
 #include "runtime/module/ModuleVerifier.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     struct Options {
         // Uncaught errors of the module's code, its start included (set before any of it runs).
         core::Domain::ErrorHandler onError;
+        // A configuration document the module uses instead of its own, handed to it before its
+        // root class is made; a module that takes none, or refuses this one, is not loaded.
+        std::optional<std::string> configuration;
     };
 
     // The module loaded from a file, or the failure saying what failed. The module's address is

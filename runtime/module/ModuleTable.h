@@ -11,7 +11,7 @@ extern "C" {
 
 // Raised whenever the layout of anything in this file changes; the loader refuses a table of
 // another version or size.
-#define RT_MODULE_TABLE_VERSION 2
+#define RT_MODULE_TABLE_VERSION 3
 #define RT_MODULE_ENTRY_SYMBOL "rt_module_table"
 
 #define RT_OK 0
@@ -72,6 +72,11 @@ typedef struct RtModuleTable {
     uint32_t classCount;
     const RtModuleClass* classes;
     const RtModuleTestHooks* testHooks;
+    // Replaces the module's own configuration document with `size` bytes of `text` (UTF-8, not
+    // NUL-terminated); the loader calls it before the root class is made, and only when the
+    // host was given a configuration. RT_OK, or RT_FAILED with the reason when the module cannot
+    // use the text. NULL for modules that have no configuration document.
+    int32_t (*configure)(const char* text, uint64_t size, RtError* error);
 } RtModuleTable;
 
 typedef const RtModuleTable* (*RtModuleEntryFn)(void);

@@ -29,6 +29,7 @@ constexpr const char* FAMILY_RULES = R"(<?xml version="1.0"?>
 <fontconfig>
   <alias binding="same"><family>Marker Felt Wide</family><prefer><family>Comic Neue</family></prefer></alias>
   <alias binding="same"><family>Marker Felt</family><prefer><family>Comic Neue</family></prefer></alias>
+  <alias binding="same"><family>Maiandra GD</family><prefer><family>Cabin</family></prefer></alias>
   <alias binding="same"><family>Arial</family><prefer><family>Liberation Sans</family></prefer></alias>
   <alias binding="same"><family>_sans</family><prefer><family>DejaVu Sans</family></prefer></alias>
 </fontconfig>
@@ -40,6 +41,14 @@ constexpr const char* FALLBACK_RULE = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <match target="pattern"><edit name="family" mode="append_last" binding="weak"><string>DejaVu Sans</string></edit></match>
+</fontconfig>
+)";
+
+// Among the bundled fonts alone, families they do not have draw in Comic Neue.
+constexpr const char* EMBEDDED_FALLBACK_RULE = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern"><edit name="family" mode="append_last" binding="weak"><string>Comic Neue</string></edit></match>
 </fontconfig>
 )";
 
@@ -122,6 +131,7 @@ FontRegistry::FontRegistry() : fontDir_(findFontDir()), files_(fontFiles(fontDir
 
     FcConfig* embedded = FcConfigCreate();
     loadRules(embedded, FAMILY_RULES, "family");
+    loadRules(embedded, EMBEDDED_FALLBACK_RULE, "embedded fallback");
     addFonts(embedded, files_);
     embedded_ = makeContext(embedded);
 
@@ -133,6 +143,28 @@ FontRegistry::FontRegistry() : fontDir_(findFontDir()), files_(fontFiles(fontDir
     if (!FcConfigBuildFonts(device)) core::Log::write("text: could not list the device fonts");
     addFonts(device, files_);
     device_ = makeContext(device);
+}
+
+bool FontRegistry::hasEmbeddedFamily(const std::string& family) const {
+    // The family as the embedded set resolves it (after its aliases), compared with what it
+    // finds: a family it lacks resolves to its fallback under another name.
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(pango_context_get_font_map(embedded_)));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcChar8* wanted = nullptr;
+    std::string resolved;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &wanted) == FcResultMatch) resolved = reinterpret_cast<char*>(wanted);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    bool found = false;
+    FcChar8* got = nullptr;
+    for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &got) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(got, reinterpret_cast<const FcChar8*>(resolved.c_str())) == 0) found = true;
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 FontRegistry::~FontRegistry() {

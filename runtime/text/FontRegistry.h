@@ -1,8 +1,9 @@
 #pragma once
 // The fonts text fields may use. At first use it registers the project's bundled fonts with
 // fontconfig and maps the family names the configuration uses onto installed faces:
-// "Marker Felt Wide" and "Marker Felt" -> the bundled Comic Neue, "Arial" -> Liberation Sans,
-// "_sans" and unknown families -> DejaVu Sans.
+// "Marker Felt Wide" and "Marker Felt" -> the bundled Comic Neue, "Maiandra GD" -> the bundled
+// Cabin Bold, "Arial" -> Liberation Sans, "_sans" and unknown families -> DejaVu Sans (among
+// the bundled fonts alone: Comic Neue).
 //
 // Two font sets exist side by side: the device set (every installed font plus the bundled
 // ones) and the embedded set (the bundled fonts only), each with its own fontconfig
@@ -39,6 +40,9 @@ public:
     // registered from it.
     const std::string& fontDirectory() const { return fontDir_; }
     const std::vector<std::string>& bundledFiles() const { return files_; }
+    // Whether the embedded set has the family itself (or the face an alias gives it) rather
+    // than only its fallback.
+    bool hasEmbeddedFamily(const std::string& family) const;
 
 private:
     FontRegistry();

@@ -405,7 +405,7 @@ TEST_F(ActionTableTest, FullScreenGoesBackAndARefusalOpensTheNotice) {
     EXPECT_EQ(text("fullScreenMode"), "false");
     EXPECT_EQ(text("fullScreenDisabled"), "true");
     EXPECT_EQ(game_->overlayLayer->numChildren(), popups + 1);
-    EXPECT_TRUE(runtime::core::Log::contains("FullScreenDisabledPopup: created (the full-screen notice is not built yet)"));
+    EXPECT_NE(std::dynamic_pointer_cast<FullScreenDisabledPopup>(game_->overlayLayer->children().back()), nullptr);
     // A refused "playFullScreen" still starts the game.
     const size_t mark = logSize();
     direct("playFullScreen");
@@ -422,7 +422,8 @@ TEST_F(ActionTableTest, AnErrorOfTheGameStartIsNoFullScreenRefusal) {
     EXPECT_THROW(direct("playFullScreen"), core::ActionError);
     EXPECT_EQ(text("fullScreenMode"), "true");
     EXPECT_NE(text("fullScreenDisabled"), "true");
-    EXPECT_FALSE(runtime::core::Log::contains("FullScreenDisabledPopup: created (the full-screen notice is not built yet)"));
+    for (const auto& layer : game_->overlayLayer->children())
+        EXPECT_EQ(std::dynamic_pointer_cast<FullScreenDisabledPopup>(layer), nullptr) << "no notice";
 }
 
 TEST_F(ActionTableTest, AMenuShownAgainDuringPlayShows) {

@@ -163,7 +163,11 @@ TEST_F(DifferenceImageTest, HintDrawsOncePerSceneThenOncePerPictureTried) {
     auto& script = scriptRandom({0.9, 0.5});
     EXPECT_TRUE(scene->showHint(1));
     EXPECT_EQ(script.asked, 2) << "scene, then picture 1 (r > 0.5)";
-    EXPECT_TRUE(runtime::core::Log::contains("HintEffectManager.Hint: flicker (hint effects are not built yet)"));
+    // The hinted patch flickers: half a second in, one patch of picture 1 is fading.
+    runtime::clock::Loop::instance().advance(500);
+    int fading = 0;
+    for (const auto& patch : scene->orgImage->differenceAreas) fading += patch->alpha() < 1;
+    EXPECT_EQ(fading, 1);
 
     script.asked = 0;
     script.answers = {0.5, 0.3, 0.75};
@@ -187,9 +191,18 @@ TEST_F(DifferenceImageTest, HintStyleByLevelAndPatchSize) {
         SCOPED_TRACE(std::to_string(c.level) + " on " + std::to_string(c.width));
         startOver();
         show({{20, 20, c.width, 30, ""}});
+        auto& patch = *scene->orgImage->differenceAreas[0];
+        const double x0 = patch.x();
         EXPECT_TRUE(scene->showHint(c.level));
-        EXPECT_TRUE(runtime::core::Log::contains(std::string("HintEffectManager.Hint: ") + c.style +
-                                                 " (hint effects are not built yet)"));
+        // Half a second in, a flicker has dimmed the patch in place, a shake moved it.
+        runtime::clock::Loop::instance().advance(500);
+        const bool flicker = std::string(c.style) == "flicker";
+        EXPECT_EQ(patch.alpha() < 1, flicker);
+        EXPECT_EQ(patch.x() != x0, !flicker);
+        // Both are over after 2 s, the patch where and as it was.
+        runtime::clock::Loop::instance().advance(1600);
+        EXPECT_EQ(patch.alpha(), 1);
+        EXPECT_EQ(patch.x(), std::trunc(x0));
     }
 }
 

@@ -58,7 +58,7 @@ public:
     }
     std::shared_ptr<effects::ParticleEmitter> showRevealEffect(int x, int y, int w, int h) override {
         revealEffects.push_back({x, y, w, h});
-        auto sparkle = std::make_shared<effects::ParticleEmitter>();
+        auto sparkle = std::make_shared<effects::ParticleEmitter>(nullptr);
         sparkle->infinite = true;
         return sparkle;
     }

@@ -4,6 +4,7 @@
 #include "tests/engine/GameFlowFixture.h"
 
 #include "engine/DifferenceEvent.h"
+#include "engine/effects/SceneTextEffect.h"
 #include "engine/core/NumberText.h"
 
 namespace engine::test {
@@ -20,15 +21,22 @@ protected:
         bus("startGame");
         settle();
     }
-    // The floating texts shown since `from`.
-    static Trace texts(size_t from) {
-        Trace out;
-        for (const auto& line : trace({"SceneTextEffect: "}, from)) {
-            const size_t open = line.find('"'), close = line.rfind('"');
-            out.push_back(line.substr(open + 1, close - open - 1));
-        }
+    // The floating texts on the overlay layer, in the order they were added.
+    std::vector<const effects::SceneTextEffect*> textEffects() {
+        std::vector<const effects::SceneTextEffect*> out;
+        const auto& overlay = *game_->overlayLayer;
+        for (size_t i = 0; i < overlay.numChildren(); ++i)
+            if (auto* t = dynamic_cast<const effects::SceneTextEffect*>(overlay.getChildAt(i).get())) out.push_back(t);
         return out;
     }
+    // The texts of the floating texts added since `before` was taken.
+    Trace textsSince(const std::vector<const effects::SceneTextEffect*>& before) {
+        Trace out;
+        for (const auto* t : textEffects())
+            if (std::find(before.begin(), before.end(), t) == before.end()) out.push_back(t->text);
+        return out;
+    }
+    size_t emitters() { return screen().particleEngine()->emitters.size(); }
     // The badges raised since `from`, by type, in order.
     static Trace badges(size_t from) {
         Trace out;
@@ -63,12 +71,12 @@ TEST_F(PlayRulesTest, TheTimeBonusFollowsTheClockAndIsNeverNoNumber) {
         play("<timeBonus " + std::string(c.timeBonus) + "/>");
         clickPatch(0);
         screen().curScene->timer.time = c.clock;
-        const size_t mark = logSize();
+        const auto before = textEffects();
         clickPatch(1);
         EXPECT_EQ(number("score"), 200 + c.bonus);
         EXPECT_EQ(number("totalTime"), c.clock) << "the clock's time, not cut";
         const Trace expected = c.bonus == 0 ? Trace{"100"} : Trace{"100", "Time Bonus + " + core::NumberText::format(c.bonus)};
-        EXPECT_EQ(texts(mark), expected);
+        EXPECT_EQ(textsSince(before), expected);
     }
 }
 
@@ -99,14 +107,16 @@ TEST_F(PlayRulesTest, AMissCostsPointsOrTime) {
         GameState::set("score", c.score);
         const double clock = screen().curScene->timer.time;
         size_t mark = logSize();
+        const auto before = textEffects();
+        const size_t bursts = emitters();
         clickMiss();
         EXPECT_EQ(number("score"), c.scoreAfter);
-        EXPECT_EQ(texts(mark), c.text ? Trace{c.text} : Trace{});
+        EXPECT_EQ(textsSince(before), c.text ? Trace{c.text} : Trace{});
         EXPECT_EQ(screen().curScene->timer.time, clock + c.clockAdded);
         EXPECT_EQ(missedEvents, c.clockAdded > 0 ? 1 : 0);
         EXPECT_EQ(playTrace(mark), (Trace{"event missedClick \"null\"", "event updateScore \"null\"",
                                           "ActionManager:missedClickSound", "playing sound:missedClick"}));
-        EXPECT_EQ(trace({"GameInterface.showMissedClickEffect"}, mark).size(), 1u);
+        EXPECT_EQ(emitters(), bursts + 1) << "the missed burst";
         for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"}) EXPECT_EQ(number(counter), 1) << counter;
         clickMiss();
         for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"}) EXPECT_EQ(number(counter), 2) << counter;
@@ -114,9 +124,9 @@ TEST_F(PlayRulesTest, AMissCostsPointsOrTime) {
     // The missed burst is off only for a value that counts as true, not for the text "true".
     for (const auto& [value, shown] : {std::pair{GameValue(true), false}, std::pair{GameValue("true"), true}}) {
         GameState::set("disableParticleEffects", value);
-        const size_t mark = logSize();
+        const size_t bursts = emitters();
         clickMiss();
-        EXPECT_EQ(trace({"GameInterface.showMissedClickEffect"}, mark).size(), shown ? 1u : 0u);
+        EXPECT_EQ(emitters(), bursts + (shown ? 1u : 0u));
     }
 }
 
@@ -153,11 +163,18 @@ TEST_F(PlayRulesTest, HintPowerGrowsAndPaysForHints) {
     loop().nextFrame();
     EXPECT_EQ(text("bigHint"), "true");
     mark = logSize();
+    // The sparkle is running by the time its sound plays.
+    size_t sparklesAtSound = 0;
+    const int sink = runtime::core::Log::addSink([&](const std::string& line) {
+        if (line == "playing sound:hintReveal") sparklesAtSound = emitters();
+    });
     direct("showHint3");
+    runtime::core::Log::removeSink(sink);
     EXPECT_EQ(number("hintPower"), 0);
     EXPECT_EQ(number("largeHintsUsed"), 1);
-    EXPECT_EQ(trace({"playing sound:", "GameInterface.showRevealEffect"}, mark),
-              (Trace{"GameInterface.showRevealEffect: particles are not built yet", "playing sound:hintReveal"}));
+    EXPECT_EQ(trace({"playing sound:"}, mark), Trace{"playing sound:hintReveal"});
+    ASSERT_EQ(sparklesAtSound, 1u);
+    EXPECT_TRUE(screen().particleEngine()->emitters.back()->infinite);
     clickPatch(0);
     EXPECT_EQ(number("hintPower"), 150);
 

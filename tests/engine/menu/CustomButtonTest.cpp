@@ -8,6 +8,7 @@
 #include "engine/menu/CustomButton.h"
 #include "engine/menu/CustomButtonWithStates.h"
 #include "engine/menu/CustomStateButton.h"
+#include "runtime/events/Keyboard.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/filters/DropShadowFilter.h"
 
@@ -215,6 +216,20 @@ TEST_F(EmulatedPointerTest, ThePointerInsideMakesTheButtonActiveAndHovered) {
     loop().nextFrame();
     EXPECT_FALSE(b->mouseIsOver());
     EXPECT_EQ(pointer->activeButton.lock(), nullptr);
+}
+
+TEST_F(EmulatedPointerTest, EnterOnTheStageClicksTheActiveButtonOnce) {
+    auto m = show(TEXT_BUTTON, enabled());
+    auto b = widget<CustomButton>(*m);
+    core::ActionManager::doAction("setCursorPosition,150,120");
+    loop().nextFrame();
+    ASSERT_EQ(pointer->activeButton.lock().get(), static_cast<core::EmulatedMouseClickInterface*>(b.get()));
+    loop().stage().keyDown(runtime::events::Keyboard::ENTER, '\r');
+    EXPECT_EQ(count("three"), 1u);
+    EXPECT_EQ(pointer->activeButton.lock(), nullptr);
+    // Until the next frame hovers it again, a second Enter has no target.
+    loop().stage().keyDown(runtime::events::Keyboard::ENTER, '\r');
+    EXPECT_EQ(count("three"), 1u);
 }
 
 TEST_F(EmulatedPointerTest, APointerWhereTheButtonIsNotPlacedNeverHoversIt) {

@@ -190,12 +190,12 @@ TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirH
 TEST_F(BitmapDataTest, AChangeListenerRemovedByAnEarlierOneIsNotCalled) {
     BitmapData picture(4, 4);
     int second = 0;
-    picture.addChangeListener([&] {
+    picture.addChangeListener([&](const runtime::geom::Rect&) {
         seen.push_back("first");
         picture.removeChangeListener(second);
     });
-    second = picture.addChangeListener([this] { seen.push_back("second"); });
-    picture.addChangeListener([this] { seen.push_back("third"); });
+    second = picture.addChangeListener([this](const runtime::geom::Rect&) { seen.push_back("second"); });
+    picture.addChangeListener([this](const runtime::geom::Rect&) { seen.push_back("third"); });
     picture.markChanged();
     picture.markChanged();
     EXPECT_THAT(seen, ::testing::ElementsAre("first", "third", "first", "third"));

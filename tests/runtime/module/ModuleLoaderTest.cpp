@@ -77,6 +77,17 @@ TEST_F(ModuleLoaderTest, TwoLoadsOfOneFileAreTwoCopiesWithTheirOwnStatics) {
     unload(second);
 }
 
+TEST_F(ModuleLoaderTest, AConfigurationForAModuleThatTakesNoneIsRefusedBeforeItsRootIsMade) {
+    ModuleLoader::Options options;
+    options.configuration = "<difGame/>";
+    const size_t before = openCopies();
+    auto m = ModuleLoader::loadFile(MW_TEST_MODULE, options);
+    ASSERT_FALSE(m);
+    EXPECT_THAT(m.error(), HasSubstr("takes no configuration document"));
+    loop().advance(0);
+    EXPECT_EQ(openCopies(), before) << "the refused copy is released";
+}
+
 TEST_F(ModuleLoaderTest, RootIsMadeInTheModulesDomainAndKnowsItsAddress) {
     auto m = load();
     ASSERT_TRUE(m);
@@ -248,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"cannot open module file://", "/module/not-a-module.so: file too short"}},
         BadFile{"library without a table", MW_NOT_A_MODULE, {"has no class table", "file://"}},
         BadFile{"table of another version", MW_TEST_MODULE_V1,
-                {"has a class table of version 1 and", "this runtime reads version 2 with"}},
+                {"has a class table of version 1 and", "this runtime reads version 3 with"}},
         BadFile{"table of another size", MW_TEST_MODULE_SHORT,
-                {"has a class table of version 2 and", "bytes; this runtime reads version 2 with"}}),
+                {"has a class table of version 3 and", "bytes; this runtime reads version 3 with"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& ch : n)

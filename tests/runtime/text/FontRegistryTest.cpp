@@ -57,6 +57,10 @@ TEST_F(FontRegistryTest, FamiliesResolveToTheirFaces) {
         {"No Such Family", false, false, "DejaVu Sans", nullptr},
         // Embedded fields draw with bundled faces only, whatever family they ask for.
         {"Arial", false, true, "Comic Neue", "ComicNeue-Regular.otf"},
+        {"No Such Family", false, true, "Comic Neue", "ComicNeue-Regular.otf"},
+        // The floating texts' family is a bundled bold humanist face.
+        {"Maiandra GD", true, true, "Cabin", "Cabin-Bold.otf"},
+        {"Maiandra GD", true, false, "Cabin", nullptr},
     };
     const std::string dir = FontRegistry::instance().fontDirectory();
     for (const Case& c : cases) {
@@ -79,8 +83,9 @@ TEST_F(FontRegistryTest, HtmlFacesResolveLikeFormats) {
 
 TEST_F(FontRegistryTest, BundledFontsComeFromTheProjectFolderByDefault) {
     EXPECT_EQ(FontRegistry::instance().fontDirectory(), sourceFontDir());
-    ASSERT_EQ(FontRegistry::instance().bundledFiles().size(), 2u);
-    EXPECT_EQ(FontRegistry::instance().bundledFiles()[0], sourceFontDir() + "/ComicNeue-Bold.otf");
+    ASSERT_EQ(FontRegistry::instance().bundledFiles().size(), 3u);
+    EXPECT_EQ(FontRegistry::instance().bundledFiles()[0], sourceFontDir() + "/Cabin-Bold.otf");
+    EXPECT_EQ(FontRegistry::instance().bundledFiles()[1], sourceFontDir() + "/ComicNeue-Bold.otf");
 }
 
 TEST_F(FontRegistryTest, EnvironmentChoosesTheFolder) {
@@ -113,6 +118,14 @@ TEST_F(FontRegistryTest, FieldsOutliveAReset) {
     tf->setText("Kept too"); // lays out again in the new registry's context
     EXPECT_EQ(pango_layout_get_context(tf->pangoLayout()), FontRegistry::instance().context(true));
     EXPECT_EQ(firstRunFont(*tf).family, "Comic Neue");
+}
+
+TEST_F(FontRegistryTest, TheEmbeddedSetTellsTheFamiliesItHasFromThoseItOnlyFallsBackFor) {
+    const auto& fonts = FontRegistry::instance();
+    for (const char* family : {"Maiandra GD", "Cabin", "Comic Neue", "Marker Felt Wide", "marker felt"})
+        EXPECT_TRUE(fonts.hasEmbeddedFamily(family)) << family;
+    for (const char* family : {"Arial", "DejaVu Sans", "No Such Family", ""})
+        EXPECT_FALSE(fonts.hasEmbeddedFamily(family)) << family;
 }
 
 } // namespace
