@@ -75,7 +75,7 @@ runtime::bitmap::BitmapDataPtr pixelsOf(const runtime::display::DisplayObjectPtr
 void raise(const std::string& eventName) { ExternalAPIManager::raise(eventName, "null"); }
 } // namespace
 
-GameInterface::GameInterface() {}
+GameInterface::GameInterface() = default;
 
 GameInterface::GameInterface(DifferenceGame& game, const pugi::xml_document& configuration)
     : hintTimer(std::make_shared<runtime::clock::Timer>(1000, HINT_TIMER_REPEATS)) {

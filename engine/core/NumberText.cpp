@@ -138,9 +138,9 @@ std::string NumberText::format(double value) {
             out += digits;
             out.append(size_t(exponent + 1 - count), '0');
         } else {
-            out += digits.substr(0, size_t(exponent + 1));
+            out += digits.substr(0, size_t(exponent) + 1);
             out += '.';
-            out += digits.substr(size_t(exponent + 1));
+            out += digits.substr(size_t(exponent) + 1);
         }
     } else if (exponent >= -6) {
         out += "0.";

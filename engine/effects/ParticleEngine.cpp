@@ -214,7 +214,7 @@ void ParticleEngine::render() {
     drawing_.clear();
     for (size_t i = 0; i < life_.size(); ++i) {
         if (picture_[i] >= pictures_.size()) continue;
-        const auto& picture = *pictures_[picture_[i]];
+        auto& picture = *pictures_[picture_[i]];
         if (!picture.surface()) continue;
         const int px = pixel(x_[i]), py = pixel(y_[i]);
         const Rect area = onCanvas(px, py, picture.width(), picture.height(), canvas);

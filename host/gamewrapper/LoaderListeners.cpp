@@ -6,7 +6,7 @@ namespace host::gamewrapper {
 
 using runtime::events::Event;
 
-void LoaderListeners::listen(runtime::module::Loader& loader, std::weak_ptr<int> alive, Handlers handlers) {
+void LoaderListeners::listen(runtime::module::Loader& loader, const std::weak_ptr<int>& alive, Handlers handlers) {
     loaded_ = loader.addEventListener(Event::COMPLETE, [alive, done = std::move(handlers.loaded)](Event&) {
         if (!alive.expired()) done();
     });

@@ -20,7 +20,7 @@ public:
         runtime::core::Domain::ErrorHandler uncaught;
     };
 
-    void listen(runtime::module::Loader& loader, std::weak_ptr<int> alive, Handlers handlers);
+    void listen(runtime::module::Loader& loader, const std::weak_ptr<int>& alive, Handlers handlers);
     void stop(runtime::module::Loader& loader);
 
 private:

@@ -1,5 +1,6 @@
 #include "host/gamewrapper/SplashFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -70,7 +71,7 @@ runtime::core::Result<void> SplashFile::write(const std::string& path) const {
     putU32(out, VERSION);
     putU32(out, uint32_t(width));
     putU32(out, uint32_t(height));
-    putU32(out, uint32_t(frameRate * 1000 + 0.5));
+    putU32(out, uint32_t(std::lround(frameRate * 1000)));
     putU32(out, uint32_t(frames.size()));
     for (const auto& f : frames) {
         putU32(out, uint32_t(f.size()));

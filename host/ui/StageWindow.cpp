@@ -14,7 +14,7 @@ namespace host::ui {
 using runtime::clock::Loop;
 using runtime::display::Stage;
 
-StageWindow::StageWindow(std::string title, int width, int height) {
+StageWindow::StageWindow(const std::string& title, int width, int height) {
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* d = std::getenv("DISPLAY");
         throw std::runtime_error("stage window: cannot open the display \"" + std::string(d ? d : "") + "\"");

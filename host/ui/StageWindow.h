@@ -23,7 +23,7 @@ public:
     // Opens GTK on the default display if that was not done yet (throws when it cannot) and
     // builds the window for the stage of the current loop; `width` by `height` is the size of
     // its content.
-    StageWindow(std::string title, int width, int height);
+    StageWindow(const std::string& title, int width, int height);
     ~StageWindow();
     StageWindow(const StageWindow&) = delete;
     StageWindow& operator=(const StageWindow&) = delete;

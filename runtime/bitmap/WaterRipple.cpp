@@ -15,7 +15,7 @@ constexpr int32_t LIMIT = 4 * AMPLITUDE;
 constexpr int32_t STILL = 1 << 11;
 } // namespace
 
-WaterRipple::WaterRipple(std::shared_ptr<PictureLayer> layer, double strength, int cellSize)
+WaterRipple::WaterRipple(const std::shared_ptr<PictureLayer>& layer, double strength, int cellSize)
     : layer_(layer), strength_(strength), cell_(cellSize) {
     if (!layer || !layer->bitmapData() || !layer->bitmapData()->surface())
         throw std::invalid_argument("WaterRipple: the layer shows no picture");

@@ -25,7 +25,7 @@ public:
     // Starts over `layer` (which must show a picture): displacements of up to `strength`
     // pixels, one grid node per `cellSize` pixels. Throws std::invalid_argument for a layer
     // without a picture, a cell size below 2 or a negative strength.
-    WaterRipple(std::shared_ptr<PictureLayer> layer, double strength, int cellSize);
+    WaterRipple(const std::shared_ptr<PictureLayer>& layer, double strength, int cellSize);
     ~WaterRipple();
     WaterRipple(const WaterRipple&) = delete;
     WaterRipple& operator=(const WaterRipple&) = delete;

@@ -17,9 +17,9 @@ DisplayObject::~DisplayObject() = default;
 // own: the parent is told directly, even when this object's own cache is stale already.
 #define MW_SET(field, v)       \
     do {                       \
-        if (field == (v)) return; \
+        if ((field) == (v)) return; \
         invalidatePlacement(); \
-        field = (v);           \
+        (field) = (v);         \
         if (parent_) parent_->boundsChanged(); \
     } while (0)
 

@@ -74,7 +74,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, size
     return child;
 }
 
-void DisplayObjectContainer::attach(DisplayObjectPtr child, size_t index) {
+void DisplayObjectContainer::attach(const DisplayObjectPtr& child, size_t index) {
     children_.insert(children_.begin() + long(index), child);
     child->setParent(this);
     boundsChanged();

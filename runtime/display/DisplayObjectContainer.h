@@ -44,7 +44,7 @@ protected:
 
 private:
     friend class DisplayObject;
-    void attach(DisplayObjectPtr child, size_t index);
+    void attach(const DisplayObjectPtr& child, size_t index);
     std::vector<DisplayObjectPtr> children_;
     bool mouseChildren_ = true;
     mutable bool boundsValid_ = false;

@@ -16,7 +16,7 @@ double byEnergy(double birth, double end, double energy) { return end + (birth -
 
 } // namespace
 
-Emitter::Emitter(EmitterSettings settings, double x, double y) : settings_(std::move(settings)), x_(x), y_(y) {
+Emitter::Emitter(EmitterSettings settings, double x, double y) : settings_(settings), x_(x), y_(y) {
     particles_.reserve(settings_.maxParticles);
 }
 

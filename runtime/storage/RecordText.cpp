@@ -45,7 +45,7 @@ bool isJsonNumber(std::string_view t) {
 
 bool tooLargeForADouble(std::string_view literal) {
     // The C locale: the device's locale may use another decimal mark.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     const std::string text(literal);
     return std::isinf(strtod_l(text.c_str(), nullptr, cLocale));
 }

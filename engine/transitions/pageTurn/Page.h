@@ -7,7 +7,7 @@ namespace engine::transitions::pageTurn {
 
 class Page : public PageStrip {
 public:
-    Page(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPtr back, int index = 0);
+    Page(const runtime::bitmap::BitmapDataPtr& front, const runtime::bitmap::BitmapDataPtr& back, int index = 0);
     double rotation() const override { return plane_->rotationY().asDegrees(); }
 
 protected:

@@ -2,7 +2,7 @@
 
 namespace engine::transitions::pageTurn {
 
-PageV::PageV(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPtr back, int index)
+PageV::PageV(const runtime::bitmap::BitmapDataPtr& front, const runtime::bitmap::BitmapDataPtr& back, int index)
     : PageStrip(front, back, index, front ? front->height() / double(NUM_COLS + 1) / 2 : 0) {
     if (index < NUM_COLS) {
         adopt(std::make_unique<PageV>(front_, back_, index + 1));

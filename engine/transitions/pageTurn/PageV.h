@@ -7,7 +7,7 @@ namespace engine::transitions::pageTurn {
 
 class PageV : public PageStrip {
 public:
-    PageV(runtime::bitmap::BitmapDataPtr front, runtime::bitmap::BitmapDataPtr back, int index = 0);
+    PageV(const runtime::bitmap::BitmapDataPtr& front, const runtime::bitmap::BitmapDataPtr& back, int index = 0);
     double rotation() const override { return plane_->rotationX().asDegrees(); }
 
 protected:
