@@ -2,7 +2,9 @@
 // window: --config gives the generated configuration with the emulated pointer switched on.
 // The pointer is moved onto "Play" on the main menu, onto the first level of "chooseLevel" and
 // over every normal patch of scene 0, Enter standing for the click each time; the scene is
-// completed by those finds, never by the cheat key.
+// completed by those finds, never by the cheat key. During the whole-screen change into the
+// first scene the emulated pointer and the touch keys act as the key N does: they move, and
+// their Enter clicks.
 #include "tests/endtoend/support/GameContent.h"
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/support/EmulationConfig.h"
@@ -50,6 +52,49 @@ TEST_F(KeysOnlyPlayTest, PlayALevelAndSceneZeroCompletedByEnterOnThePlayInput) {
     EXPECT_EQ(found["differencesNeededToAdvance"], 0) << "every difference of scene 0 was found by Enter";
     EXPECT_GT(found["score"].get<double>(), 0);
     EXPECT_EQ(next["currentScene"], 1) << "the finds completed scene 0";
+}
+
+TEST_F(KeysOnlyPlayTest, TheEmulatedPointerActsDuringAWholeScreenChange) {
+    // Easy starts the game with the interface's change (fadeToBlack, 0.8 s): within it the
+    // pointer is moved onto a miss point and Enter pressed there, acting as the key N does.
+    PointerPath pointer;
+    const auto miss = game.missPoint(0);
+    std::string script = HeadlessHost::toMainMenu() + pointer.to(GameContent::PLAY.first, GameContent::PLAY.second);
+    script += "key ENTER\nwait 1000\n" + pointer.to(GameContent::EASY.first, GameContent::EASY.second);
+    script += "key ENTER\nwait 300\n" + pointer.to(miss.first, miss.second);
+    script += "state during.json\nkey ENTER\nwait 3000\nstate after.json\nquit\n";
+    ASSERT_EQ(host.run("during", script, emulated()), 0) << host.errors();
+    const auto during = host.state("during.json"), after = host.state("after.json");
+    EXPECT_EQ(during["currentScene"], 0);
+    EXPECT_EQ(during["missedClicks"], 0);
+    EXPECT_EQ(after["gameRunning"], true);
+    EXPECT_EQ(after["missedClicks"], 1) << "the pointer moved and its Enter was taken during the change";
+}
+
+TEST_F(KeysOnlyPlayTest, TouchKeysActDuringAWholeScreenChange) {
+    // The touch Enter clicks under the first crosshair, and the feedback shows where it landed
+    // (popupTextX). The same game is played with and without three steps right and an Enter
+    // pressed during the change into the first scene, then an Enter once the change is over.
+    struct Run {
+        nlohmann::json during, after, tapped;
+    };
+    auto play = [&](const std::string& duringChange) {
+        const std::string script = HeadlessHost::toMainMenu() + GameContent::click(GameContent::PLAY) + "wait 1000\n" +
+                                   GameContent::click(GameContent::EASY) + "wait 400\nstate during.json\n" + duringChange +
+                                   "wait 3000\nstate after.json\nkey ENTER\nwait 100\nstate tapped.json\nquit\n";
+        EXPECT_EQ(host.run("touch", script, emulated("touch")), 0) << host.errors();
+        return Run{host.state("during.json"), host.state("after.json"), host.state("tapped.json")};
+    };
+    const Run still = play(""), moved = play("key RIGHT\nkey RIGHT\nkey RIGHT\nkey ENTER\n");
+    EXPECT_EQ(still.after["controlMode"], "touch");
+    EXPECT_EQ(moved.during["currentScene"], 0);
+    EXPECT_EQ(still.after["missedClicks"], 0);
+    const double clicksDuring = moved.after["missedClicks"].get<double>() +
+                                (moved.during["differencesNeededToAdvance"].get<double>() -
+                                 moved.after["differencesNeededToAdvance"].get<double>());
+    EXPECT_EQ(clicksDuring, 1) << "the Enter during the change clicked, a miss or a find";
+    EXPECT_DOUBLE_EQ(moved.tapped["popupTextX"].get<double>() - still.tapped["popupTextX"].get<double>(), 30)
+        << "three steps of 10 pixels taken during the change";
 }
 
 } // namespace
