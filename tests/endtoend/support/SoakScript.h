@@ -85,8 +85,8 @@ private:
             const int touchKeys = 5, all = int(std::size(KEYS));
             std::string key = KEYS[std::uniform_int_distribution<int>(0, options_.touchKeys ? touchKeys - 1 : all - 1)(random_)];
             if (options_.emulatedPointer) key = followPointer(key);
-            // Keys pressed while no game is loaded do not move the pointer: before an Enter it is
-            // put where the script has it, so that the Enter is known to be off Quit.
+            // The game's pointer does not take every step counted here (in long runs it fell
+            // behind): before an Enter it is put where the script has it, known to be off Quit.
             if (options_.emulatedPointer && key == "ENTER") s << "action setCursorPosition," << pointerX_ << "," << pointerY_ << "\n";
             s << "key " << key << "\n";
         } else {
