@@ -37,6 +37,9 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 struct Pixels {
     unsigned char* data;
     int stride, width, height;
+    // Cairo's getters take a non-const handle though they only read it; a picture drawn from is
+    // read through `row` and never written.
+    explicit Pixels(const cairo_surface_t* picture) : Pixels(const_cast<cairo_surface_t*>(picture)) {}
     explicit Pixels(cairo_surface_t* s)
         : data(cairo_image_surface_get_data(s)), stride(cairo_image_surface_get_stride(s)),
           width(cairo_image_surface_get_width(s)), height(cairo_image_surface_get_height(s)) {}

@@ -7,6 +7,7 @@
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/endtoend/support/InProcessHost.h"
 #include "tests/endtoend/support/SoakScript.h"
+#include "tests/support/EmulationConfig.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -93,6 +94,9 @@ std::string badValue(const nlohmann::json& v) {
 struct SoakCase {
     const char* name;
     bool touchKeys;
+    // The control mode a configuration through --config sets (with the emulated pointer on);
+    // none plays the game's own configuration.
+    const char* controlMode;
 };
 void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
@@ -102,12 +106,15 @@ class SoakTest : public ::testing::TestWithParam<SoakCase> {};
 TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
     HeadlessHost folder;
     InProcessHost host(folder.path("data"));
+    const std::string mode = GetParam().controlMode ? GetParam().controlMode : "";
+    const fs::path config = mode.empty() ? fs::path() : runtime::testing::EmulationConfig::write(folder.dir(), mode);
     const fs::path record = folder.path("data") / "saveStatemarshwell.json";
     const auto menus = menuKeys();
     SoakScript::Options options;
     options.seed = 20250101;
     options.events = soakEvents();
     options.touchKeys = GetParam().touchKeys;
+    options.emulatedPointer = !mode.empty();
     SoakScript script(options);
     std::vector<std::string> problems;
     auto problem = [&](long line, const std::string& what) {
@@ -131,9 +138,11 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
             if (!bad.empty()) problem(line, key + " is " + bad);
         }
         if (state->contains("playCount") && (*state)["playCount"].is_number()) playCount = (*state)["playCount"].get<double>();
+        if (!mode.empty() && state->value("controlMode", nlohmann::json()) != mode)
+            problem(line, "the control mode is " + state->value("controlMode", nlohmann::json()).dump());
     };
     std::istream lines(&script);
-    const auto ran = host.run(lines);
+    const auto ran = host.run(lines, config);
     ASSERT_TRUE(ran) << ran.error();
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     EXPECT_GE(script.gamesCycled(), 5) << "fewer whole games than asked for";
@@ -141,7 +150,7 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
     EXPECT_GE(script.linesMade(), options.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(InputModes, SoakTest, ::testing::Values(SoakCase{"Mouse", false}),
+INSTANTIATE_TEST_SUITE_P(InputModes, SoakTest, ::testing::Values(SoakCase{"Mouse", false, nullptr}, SoakCase{"Touch", true, "touch"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

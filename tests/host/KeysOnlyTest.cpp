@@ -4,29 +4,30 @@
 // first level of "chooseLevel" starts a game, and Enter over every "normal" patch of scene 0
 // (those in play are among them, the others are misses) completes it. A configuration that
 // cannot be read or parsed stops the host with status 2.
+#include "tests/support/EmulationConfig.h"
+#include "tests/support/PointerPath.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using runtime::testing::EmulationConfig;
+using runtime::testing::PointerPath;
 
 namespace {
-
-constexpr int STEP = 25;
 
 class KeysOnlyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = fs::path(MW_OUT_DIR) / "host";
-        generated_ = fs::path(MW_OUT_DIR).parent_path() / "games" / "marshwell" / "generated";
+        generated_ = EmulationConfig::generated().parent_path();
         ASSERT_TRUE(fs::exists(host_)) << host_;
         dir_ = fs::temp_directory_path() / ("mw-keys-only-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -40,16 +41,6 @@ protected:
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
-    }
-    // The generated configuration with <mouseEmulation enabled="true"/> under config, written
-    // into the test's folder.
-    fs::path emulationConfig() {
-        pugi::xml_document doc;
-        EXPECT_TRUE(doc.load_string(read(generated_ / "config.xml").c_str()));
-        doc.child("difGame").child("config").append_child("mouseEmulation").append_attribute("enabled") = "true";
-        const fs::path file = dir_ / "config.xml";
-        doc.save_file(file.c_str());
-        return file;
     }
     int run(const std::string& script, const std::string& config, std::string& err) {
         std::ofstream(dir_ / "script.txt") << script;
@@ -65,24 +56,6 @@ protected:
     fs::path host_, generated_, dir_;
 };
 
-// Arrow keys from one grid point of the pointer to another, then a few frames for the target
-// under it to claim the pointer.
-class PointerPath {
-public:
-    void moveTo(int x, int y, std::ostream& out) {
-        for (; x_ < x; x_ += STEP) out << "key RIGHT\n";
-        for (; x_ > x; x_ -= STEP) out << "key LEFT\n";
-        for (; y_ < y; y_ += STEP) out << "key DOWN\n";
-        for (; y_ > y; y_ -= STEP) out << "key UP\n";
-        out << "wait 100\n";
-    }
-
-private:
-    int x_ = 0, y_ = 0;
-};
-
-int onGrid(double v) { return int(std::lround(v / STEP)) * STEP; }
-
 TEST_F(KeysOnlyTest, PlayAndALevelAreChosenAndSceneZeroIsCompletedWithArrowsAndEnter) {
     const auto assets = nlohmann::json::parse(read(generated_ / "assets.json"));
     const auto& layout = assets["layout"];
@@ -97,8 +70,8 @@ TEST_F(KeysOnlyTest, PlayAndALevelAreChosenAndSceneZeroIsCompletedWithArrowsAndE
     int patches = 0;
     for (const auto& f : assets["files"]) {
         if (f["kind"] != "patch" || f["scene"] != 0 || f["difficulty"] != "normal") continue;
-        pointer.moveTo(onGrid(layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2),
-                       onGrid(layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2), script);
+        pointer.moveTo(PointerPath::onGrid(layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2),
+                       PointerPath::onGrid(layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2), script);
         script << "key ENTER\n";
         ++patches;
     }
@@ -106,7 +79,7 @@ TEST_F(KeysOnlyTest, PlayAndALevelAreChosenAndSceneZeroIsCompletedWithArrowsAndE
     script << "wait 3000\nstate scene-1.json\nlog trace.txt\nquit\n";
 
     std::string err;
-    ASSERT_EQ(run(script.str(), emulationConfig().string(), err), 0) << err;
+    ASSERT_EQ(run(script.str(), EmulationConfig::write(dir_).string(), err), 0) << err;
     const auto atPlay = state("pointer.json");
     EXPECT_EQ(atPlay["currentMenuName"], "root");
     const auto entered = state("scene-0.json");

@@ -1,6 +1,7 @@
 #include "tests/endtoend/support/InProcessHost.h"
 
 #include "host/gamewrapper/AppController.h"
+#include "host/gamewrapper/GameConfigurationFile.h"
 #include "host/gamewrapper/GameWrapper.h"
 #include "host/gamewrapper/Main.h"
 #include "host/ui/HeadlessRun.h"
@@ -24,7 +25,13 @@ InProcessHost::InProcessHost(const std::filesystem::path& dataDir, uint64_t seed
     runtime::clock::Loop::instance().stage().setAlign(runtime::display::StageAlign::TOP_LEFT);
 }
 
-runtime::core::Result<void> InProcessHost::run(std::istream& script) { return host::ui::HeadlessRun::run(script); }
+runtime::core::Result<void> InProcessHost::run(std::istream& script, const std::filesystem::path& configFile) {
+    if (configFile.empty()) return host::ui::HeadlessRun::run(script);
+    std::string text, error;
+    if (!host::gamewrapper::GameConfigurationFile::read(configFile.string(), text, error))
+        return runtime::core::Failure{error};
+    return host::ui::HeadlessRun::run(script, "", text);
+}
 
 std::optional<nlohmann::json> InProcessHost::gameState() {
     auto* controller = host::gamewrapper::Main::appController();
