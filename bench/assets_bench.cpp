@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include "bench/support/Target.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -34,7 +35,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "bench/support/Target.h"
 
 namespace {
 
@@ -199,8 +199,9 @@ void BM_MainPicturesFromPng(benchmark::State& state) {
         std::vector<runtime::bitmap::BitmapDataPtr> made;
         made.reserve(files.size());
         for (const auto& f : files)
-            made.push_back(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(f.data()), f.size())
-                               .valueOr(nullptr));
+            made.push_back(
+                runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(f.data()), f.size())
+                    .valueOr(nullptr));
         benchmark::DoNotOptimize(made.data());
         state.PauseTiming();
         made.clear();
@@ -241,10 +242,10 @@ std::string largestSoundWav() {
 class FileServer {
 public:
     FileServer(std::string picture, std::string sound) : picture_(std::move(picture)), sound_(std::move(sound)) {
-        server_.Get("/picture.png", [this](const httplib::Request&, httplib::Response& r) {
-            r.set_content(picture_, "image/png");
-        });
-        server_.Get("/sound.wav", [this](const httplib::Request&, httplib::Response& r) { r.set_content(sound_, "audio/wav"); });
+        server_.Get("/picture.png",
+                    [this](const httplib::Request&, httplib::Response& r) { r.set_content(picture_, "image/png"); });
+        server_.Get("/sound.wav",
+                    [this](const httplib::Request&, httplib::Response& r) { r.set_content(sound_, "audio/wav"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
@@ -268,7 +269,8 @@ void BM_LongestTurnWhileTheLargestDownloadsComplete(benchmark::State& state) {
     FileServer server(png, wav);
     // What one turn would take if the picture and the sound were decoded on the loop.
     auto begin = Clock::now();
-    benchmark::DoNotOptimize(runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
+    benchmark::DoNotOptimize(
+        runtime::bitmap::BitmapData::fromPng(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
     const double pictureOnLoopMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     begin = Clock::now();
     benchmark::DoNotOptimize(runtime::sound::SoundDecoder::decode(wav.data(), wav.size()));

@@ -15,10 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Target.h"
 #include <chrono>
 #include <string>
 #include <vector>
-#include "bench/support/Target.h"
 
 namespace {
 
@@ -37,8 +37,9 @@ void BM_ConsoleAppendAndFrame(benchmark::State& state) {
     const size_t lines = size_t(state.range(0));
     runtime::clock::Loop::reset(true);
     runtime::core::Log::reset();
-    TestHarness harness(&HostLog::toTrace,
-                        [](const host::ui::NativeWindowOptions& o) { return std::make_unique<host::ui::NativeWindow>(o); });
+    TestHarness harness(&HostLog::toTrace, [](const host::ui::NativeWindowOptions& o) {
+        return std::make_unique<host::ui::NativeWindow>(o);
+    });
     std::vector<std::shared_ptr<host::ui::Command>> commands;
     for (const char* label : {"Pause", "Resume", "Quit", "Test"})
         commands.push_back(std::make_shared<host::ui::InlineCommand>(label, [] {}));

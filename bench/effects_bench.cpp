@@ -47,7 +47,8 @@ struct EffectsStage {
         stage.addChild(engine->displayObject);
         if (withParticles) {
             using Found = effects::FoundAreaParticleSettings;
-            auto style = std::make_shared<effects::ParticleStyle>(*engine, Found::diameter, Found::minColor, Found::maxColor);
+            auto style =
+                std::make_shared<effects::ParticleStyle>(*engine, Found::diameter, Found::minColor, Found::maxColor);
             for (double x : {150.0, 652.0}) {
                 auto e = effects::ParticleEmitter::create(*engine);
                 e->particleStyle = style;

@@ -12,10 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Target.h"
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "bench/support/Target.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void BM_DropShadowMadeAgain(benchmark::State& state) {
         s.button->invalidate();
         s.stage->render();
     }
-    state.counters["builds/iter"] = double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
+    state.counters["builds/iter"] =
+        double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
 }
 const bench::Target SHADOW("BM_DropShadowMadeAgain", "xF <= 3");
 BENCHMARK(BM_DropShadowMadeAgain)->Unit(benchmark::kMicrosecond);
@@ -77,7 +78,8 @@ void BM_DropShadowKeptAndMoved(benchmark::State& state) {
         s.button->setX(x);
         s.stage->render();
     }
-    state.counters["builds/iter"] = double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
+    state.counters["builds/iter"] =
+        double(display::FilteredRenderer::buildCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_DropShadowKeptAndMoved)->Unit(benchmark::kMicrosecond);
 

@@ -10,8 +10,8 @@
 //    3 s (about 600 turned, tinted flames); counter "particles".
 #include "engine/ExternalAPIManager.h"
 #include "engine/GameState.h"
-#include "engine/core/AssetLibrary.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/DataXML.h"
 #include "engine/menu/FlintEffectItem.h"
 #include "engine/menu/MenuScreenManager.h"
@@ -20,7 +20,6 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +72,9 @@ std::string fortyItems() {
           << " color=\"0x7c3007\" rollover=\"0xffc436\" action=\"press," << i << "\">"
           << "<filter type=\"dropShadow\" color=\"0xffffff\" blurX=\"6\" blurY=\"6\" strength=\"4\"/></item>";
     for (int i = 0; i < 10; i++)
-        m << "<item type=\"indicator\" medium=\"text\" text=\"Value " << i << ": {counter" << i << "}\" x=\"" << (i % 5) * 200
-          << "\" y=\"" << 480 + (i / 5) * 50 << "\" width=\"190\" height=\"40\" font=\"Marker Felt Wide\" fontsize=\"22\"/>";
+        m << "<item type=\"indicator\" medium=\"text\" text=\"Value " << i << ": {counter" << i << "}\" x=\""
+          << (i % 5) * 200 << "\" y=\"" << 480 + (i / 5) * 50
+          << "\" width=\"190\" height=\"40\" font=\"Marker Felt Wide\" fontsize=\"22\"/>";
     m << "</menu></difGame>";
     return m.str();
 }
@@ -88,8 +88,9 @@ struct BusyMenu {
         freshModule();
         engine::core::DataXML::setSource(fortyItems());
         for (int i = 0; i < 10; i++)
-            engine::core::AssetLibrary::registerBitmap("picture" + std::to_string(i) + ".png",
-                                                       std::make_shared<runtime::bitmap::BitmapData>(180, 90, false, 0xFF336699 + i));
+            engine::core::AssetLibrary::registerBitmap(
+                "picture" + std::to_string(i) + ".png",
+                std::make_shared<runtime::bitmap::BitmapData>(180, 90, false, 0xFF336699 + i));
         for (int i = 0; i < 10; i++) GameState::set("counter" + std::to_string(i), 1000 + i);
         auto& loop = runtime::clock::Loop::instance();
         manager = std::make_shared<MenuScreenManager>();
@@ -176,10 +177,12 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
     freshModule();
     engine::core::DataXML::setSource(sampleConfiguration());
     for (pugi::xml_node v : engine::core::DataXML::presetGameVars().children("gameVar"))
-        GameState::set(v.attribute("varName").as_string(), engine::GameValue::fromConfig(v.attribute("varValue").as_string()));
+        GameState::set(v.attribute("varName").as_string(),
+                       engine::GameValue::fromConfig(v.attribute("varValue").as_string()));
     if (shrink) GameState::set("skipTextResize", "false");
     // The main menu's background, as big as the real one.
-    engine::core::AssetLibrary::registerBitmap("root.jpg", std::make_shared<runtime::bitmap::BitmapData>(W, H, false, 0xFFE0A060));
+    engine::core::AssetLibrary::registerBitmap("root.jpg",
+                                               std::make_shared<runtime::bitmap::BitmapData>(W, H, false, 0xFFE0A060));
     auto& loop = runtime::clock::Loop::instance();
     auto manager = std::make_shared<MenuScreenManager>();
     loop.stage().addChild(manager);
@@ -193,7 +196,8 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
         if (withFrame) loop.stage().render();
     }
     report(state, since, frameCopy, allocations - before);
-    state.counters["ms"] = std::chrono::duration<double, std::milli>(Clock::now() - since).count() / double(state.iterations());
+    state.counters["ms"] =
+        std::chrono::duration<double, std::milli>(Clock::now() - since).count() / double(state.iterations());
 }
 void BM_RootBuild(benchmark::State& state) { rootBuild(state, false, false); }
 void BM_RootBuildShrinkingTexts(benchmark::State& state) { rootBuild(state, true, false); }
@@ -208,8 +212,9 @@ BENCHMARK(BM_RootBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 // iteration: its emitters step and what they changed is drawn.
 void decoration(benchmark::State& state, const char* effect, double warmSeconds) {
     freshModule();
-    engine::core::DataXML::setSource(std::string("<difGame><config/><menu id=\"fx\"><item type=\"flintEffect\" effectName=\"") +
-                                     effect + "\"/></menu></difGame>");
+    engine::core::DataXML::setSource(
+        std::string("<difGame><config/><menu id=\"fx\"><item type=\"flintEffect\" effectName=\"") + effect +
+        "\"/></menu></difGame>");
     auto& loop = runtime::clock::Loop::instance();
     auto manager = std::make_shared<MenuScreenManager>();
     loop.stage().addChild(manager);
@@ -221,7 +226,8 @@ void decoration(benchmark::State& state, const char* effect, double warmSeconds)
     auto since = Clock::now();
     for (auto _ : state) loop.nextFrame();
     report(state, since, frameCopy, allocations - before);
-    auto item = std::dynamic_pointer_cast<engine::menu::FlintEffectItem>(manager->currentMenu()->menuList().at(0)->myItem());
+    auto item =
+        std::dynamic_pointer_cast<engine::menu::FlintEffectItem>(manager->currentMenu()->menuList().at(0)->myItem());
     state.counters["particles"] = item && item->renderer() ? double(item->renderer()->particleCount()) : 0;
     state.counters["repainted_px"] = loop.lastRenderArea();
 }

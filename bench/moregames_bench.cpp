@@ -62,7 +62,8 @@ void BM_MoreGamesOpenToLoadFinished(benchmark::State& state) {
     std::stringstream page;
     page << file.rdbuf();
     httplib::Server server;
-    server.Get("/index.html", [&](const httplib::Request&, httplib::Response& res) { res.set_content(page.str(), "text/html"); });
+    server.Get("/index.html",
+               [&](const httplib::Request&, httplib::Response& res) { res.set_content(page.str(), "text/html"); });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
@@ -78,8 +79,9 @@ void BM_MoreGamesOpenToLoadFinished(benchmark::State& state) {
         double first = 0, later = 0;
         int n = 0;
         for (auto _ : state) {
-            auto shim = std::make_shared<host::gamewrapper::MoreGamesShim>(
-                runtime::geom::Rect{0, 0, 1024, 600}, close, handler, url, std::make_unique<host::ui::GtkWebView>(window));
+            auto shim =
+                std::make_shared<host::gamewrapper::MoreGamesShim>(runtime::geom::Rect{0, 0, 1024, 600}, close, handler,
+                                                                   url, std::make_unique<host::ui::GtkWebView>(window));
             auto t0 = Clock::now();
             runtime::clock::Loop::instance().stage().addChild(shim);
             bool shown = pumpUntil([&] { return shim->webView() && shim->webView()->shown(); }, 20000);
@@ -133,8 +135,9 @@ void BM_MoreGamesFallback(benchmark::State& state, Reach reach) {
                 std::make_shared<NoLinks>(), url, std::make_unique<host::ui::GtkWebView>(window));
             auto t0 = Clock::now();
             runtime::clock::Loop::instance().stage().addChild(shim);
-            fellBack = pumpUntil(
-                [&] { return shim->txtStatus()->text() == host::gamewrapper::MoreGamesShim::OFFLINE_TEXT; }, FALLBACK_LIMIT_MS);
+            fellBack =
+                pumpUntil([&] { return shim->txtStatus()->text() == host::gamewrapper::MoreGamesShim::OFFLINE_TEXT; },
+                          FALLBACK_LIMIT_MS);
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
             runtime::clock::Loop::instance().stage().removeChild(shim.get());
             runtime::core::Deferred::drain();
@@ -144,12 +147,22 @@ void BM_MoreGamesFallback(benchmark::State& state, Reach reach) {
     }
     runtime::clock::Loop::reset();
     state.counters["no_fallback"] = fellBack ? 0 : 1;
-    state.SetLabel("panel on the stage to \"cannot load\", the page unreachable (target: shown, within the panel's 15 s and a few frames)");
+    state.SetLabel("panel on the stage to \"cannot load\", the page unreachable (target: shown, within the panel's 15 "
+                   "s and a few frames)");
 }
 const bench::Target FALLBACK("BM_MoreGamesFallback", "no_fallback <= 0; time <= 15500");
-BENCHMARK_CAPTURE(BM_MoreGamesFallback, closed_port, Reach::ClosedPort)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MoreGamesFallback, silent_server, Reach::Silent)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MoreGamesFallback, unresolvable, Reach::Unresolvable)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, closed_port, Reach::ClosedPort)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, silent_server, Reach::Silent)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MoreGamesFallback, unresolvable, Reach::Unresolvable)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -53,7 +53,9 @@ struct Services {
     explicit Services(Reach reach) {
         switch (reach) {
         case Reach::Answering: {
-            answering.Post("/.*", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+            answering.Post("/.*", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("{}", "application/json");
+            });
             answering.Get("/.*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
             const int port = answering.bind_to_any_port("127.0.0.1");
             thread = std::thread([this] { answering.listen_after_bind(); });
@@ -76,12 +78,14 @@ struct Services {
     // A settings file whose analytics service and remote advertisement are these services.
     fs::path settings() const {
         const fs::path file = scratch("settings.json");
-        std::ofstream(file) << "{\"analyticsUrl\": \"http://" << base << "/analytics\",\n"
-                            << " \"inGameAdURL\": \"https://" << base << "/GameAds.so\",\n"
-                            // Some key, so that the remote module is asked for at all.
-                            << " \"inGameAdPublicKey\": \"" << std::string(43, 'A') << "=\",\n"
-                            << " \"localAdURL\": \"" << MW_OUT_DIR << "/libhousead.so\",\n"
-                            << " \"analytics\": {\"gameNumber\": 1, \"guid\": \"0\", \"apiKey\": \"0\", \"source\": \"bench\"}}\n";
+        std::ofstream(file)
+            << "{\"analyticsUrl\": \"http://" << base << "/analytics\",\n"
+            << " \"inGameAdURL\": \"https://" << base
+            << "/GameAds.so\",\n"
+            // Some key, so that the remote module is asked for at all.
+            << " \"inGameAdPublicKey\": \"" << std::string(43, 'A') << "=\",\n"
+            << " \"localAdURL\": \"" << MW_OUT_DIR << "/libhousead.so\",\n"
+            << " \"analytics\": {\"gameNumber\": 1, \"guid\": \"0\", \"apiKey\": \"0\", \"source\": \"bench\"}}\n";
         return file;
     }
 
@@ -133,7 +137,8 @@ void BM_OfflineStart(benchmark::State& state) {
         if (k) worst = std::max(worst, median(times[k]) - median(times[0]));
     }
     state.counters["worst_extra_ms"] = worst;
-    state.SetLabel("host start to the first frame, analytics unreachable three ways against answering (target: under 50 ms more)");
+    state.SetLabel(
+        "host start to the first frame, analytics unreachable three ways against answering (target: under 50 ms more)");
 }
 const bench::Target OFFLINE_START("BM_OfflineStart", "worst_extra_ms < 50");
 BENCHMARK(BM_OfflineStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -159,9 +164,18 @@ void BM_RemoteAdFallback(benchmark::State& state, Reach reach) {
     state.SetLabel(std::string("remote ad ") + nameOf(reach) + " to the house ad shown (target: within 8 s)");
 }
 const bench::Target AD_FALLBACK("BM_RemoteAdFallback", "time <= 8000");
-BENCHMARK_CAPTURE(BM_RemoteAdFallback, closed_port, Reach::ClosedPort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_RemoteAdFallback, silent_server, Reach::Silent)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_RemoteAdFallback, unresolvable, Reach::Unresolvable)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, closed_port, Reach::ClosedPort)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, silent_server, Reach::Silent)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RemoteAdFallback, unresolvable, Reach::Unresolvable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace
 

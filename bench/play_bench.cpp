@@ -68,7 +68,8 @@ struct Play {
         GameState::reset();
         std::ostringstream xml;
         xml << "<difGame><config/><imageSet displaycount=\"99\" correctSide=\"1\">";
-        for (int k = 0; k < PATCHES; ++k) xml << "<difArea x=\"" << 40 + 110 * (k % 4) << "\" y=\"" << 40 + 110 * (k / 4) << "\"/>";
+        for (int k = 0; k < PATCHES; ++k)
+            xml << "<difArea x=\"" << 40 + 110 * (k % 4) << "\" y=\"" << 40 + 110 * (k / 4) << "\"/>";
         xml << "</imageSet></difGame>";
         core::DataXML::setSource(xml.str());
         GameState::set("clickTolerance", "15");
@@ -152,7 +153,8 @@ private:
     PlayedGame() {
         runtime::clock::Loop::reset(true, bench::FRAME_WIDTH, bench::FRAME_HEIGHT);
         std::ifstream in(std::string(MW_OUT_DIR) + "/../games/marshwell/generated/config.xml", std::ios::binary);
-        if (!in) throw std::runtime_error("the sample game's generated configuration is missing; build the project first");
+        if (!in)
+            throw std::runtime_error("the sample game's generated configuration is missing; build the project first");
         std::ostringstream xml;
         xml << in.rdbuf();
         core::DataXML::setSource(xml.str());

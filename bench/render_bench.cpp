@@ -12,13 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Target.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/support/Target.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bitmap::BitmapDataPtr picture(int w, int h, uint32_t seed) {
     for (int y = 0; y < h; y++) {
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
         for (int x = 0; x < w; x++) {
-            uint32_t r = uint32_t(x * 255 / w), g = uint32_t(y * 255 / h), b = ((uint32_t(x) * 7 + uint32_t(y) * 13 + seed) & 63) * 4;
+            uint32_t r = uint32_t(x * 255 / w), g = uint32_t(y * 255 / h),
+                     b = ((uint32_t(x) * 7 + uint32_t(y) * 13 + seed) & 63) * 4;
             row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
     }

@@ -70,7 +70,8 @@ void BM_MemoryPerGame(benchmark::State& state) {
     }
     state.SetLabel("random play with games cycled; growth per game after the second");
 }
-const bench::Target MEMORY_PER_GAME("BM_MemoryPerGame", "heap_growth_per_game_KiB < 1024; rss_growth_per_game_KiB < 1024");
+const bench::Target MEMORY_PER_GAME("BM_MemoryPerGame",
+                                    "heap_growth_per_game_KiB < 1024; rss_growth_per_game_KiB < 1024");
 BENCHMARK(BM_MemoryPerGame)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

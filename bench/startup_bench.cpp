@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Target.h"
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,6 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
-#include "bench/support/Target.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ void BM_HostStartToGameFrame(benchmark::State& state) {
             state.SkipWithError("the host did not reach the game's first frame");
             return;
         }
-        const double phases[5] = {start.toHost, start.splashAndPause, start.moduleLoad, start.handshake, start.firstFrame};
+        const double phases[5] = {start.toHost, start.splashAndPause, start.moduleLoad, start.handshake,
+                                  start.firstFrame};
         for (int i = 0; i < 5; i++) sums[i] += phases[i];
         state.SetIterationTime(start.withoutSplash() / 1000);
     }

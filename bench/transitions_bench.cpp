@@ -1,9 +1,9 @@
 // One frame of each transition at 1024x600 between two full-size snapshots: the transition's
 // update plus the stage render that shows it, the whole stage repainted. Figures are also given
 // as multiples of F, one memcpy of a 1024x600 ARGB32 frame measured in the same run (counter
-// "xF", with F itself in "F_us"), with the heap allocations per frame (counter "allocs"; malloc is counted here) and the
-// part of them made by the transition's own update (counter "allocsUpdate"); "xF_update" is the
-// update's share of the time.
+// "xF", with F itself in "F_us"), with the heap allocations per frame (counter "allocs"; malloc is counted here) and
+// the part of them made by the transition's own update (counter "allocsUpdate"); "xF_update" is the update's share of
+// the time.
 #include "engine/transitions/RippleTransition.h"
 #include "engine/transitions/TransitionManager.h"
 #include "runtime/clock/Loop.h"
@@ -54,7 +54,6 @@ BitmapDataPtr picture(uint32_t seed) {
     cairo_surface_mark_dirty(s);
     return bd;
 }
-
 
 // Plays `name` with a transition time of 1 s and measures frames at the time fraction `t`.
 void frameAt(benchmark::State& state, const char* name, double t) {

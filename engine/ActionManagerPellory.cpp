@@ -71,12 +71,14 @@ DifferenceGame& ActionManagerPellory::game() const {
 }
 
 GameInterface& ActionManagerPellory::screen() const {
-    if (!game().gameInterface) throw std::logic_error("ActionManager: this action needs the game screen, which is not built yet");
+    if (!game().gameInterface)
+        throw std::logic_error("ActionManager: this action needs the game screen, which is not built yet");
     return *game_->gameInterface;
 }
 
 menu::MenuScreenManager& ActionManagerPellory::menus() const {
-    if (!game().menuScreenManager) throw std::logic_error("ActionManager: this action needs the game's menus, which are not built yet");
+    if (!game().menuScreenManager)
+        throw std::logic_error("ActionManager: this action needs the game's menus, which are not built yet");
     return *game_->menuScreenManager;
 }
 
@@ -95,7 +97,9 @@ void ActionManagerPellory::play(const std::string& name) const {
     if (SoundManager* sound = soundManager()) sound->playSound(name);
 }
 
-void ActionManagerPellory::flip(const char* key) { GameState::set(key, GameState::get(key).isText("true") ? "false" : "true"); }
+void ActionManagerPellory::flip(const char* key) {
+    GameState::set(key, GameState::get(key).isText("true") ? "false" : "true");
+}
 
 std::vector<std::string_view> ActionManagerPellory::caseNames() {
     std::vector<std::string_view> names;
@@ -173,7 +177,8 @@ void ActionManagerPellory::showMenu(const Parts& parts) {
     game().snapExistingBitmap();
     const std::string name = core::Utility::replaceText(parts.at(1));
     if (GameState::get("currentMenuScreen").isText(name)) return;
-    if (!GameState::get("previousMenu").isText(name)) GameState::set("previousMenu", GameState::get("currentMenuScreen"));
+    if (!GameState::get("previousMenu").isText(name))
+        GameState::set("previousMenu", GameState::get("currentMenuScreen"));
     GameState::set("currentMenuScreen", name);
     menus().renderMenu(name, parts.at(2) == "skipMenuTransition");
     game().changeState();

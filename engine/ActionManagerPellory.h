@@ -17,14 +17,18 @@
 #include <string_view>
 #include <vector>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace engine {
 
 class DifferenceGame;
 class GameInterface;
 class SoundManager;
-namespace menu { class MenuScreenManager; }
+namespace menu {
+class MenuScreenManager;
+}
 
 class ActionManagerPellory : public core::ActionInterface {
 public:

@@ -9,10 +9,13 @@ void BadgeAwards::raiseWhere(const pugi::xml_document& document, const Test& hol
     for (pugi::xml_node group : document.document_element().children("badgesAchievements"))
         for (pugi::xml_node award : group.children("award")) {
             if (!holds(award.attribute("type").value(), award)) continue;
-            ExternalAPIManager::raise("awardBadge", ExternalAPIManager::EventArgument::null(), {ExternalAPIManager::EventArgument(award)});
+            ExternalAPIManager::raise("awardBadge", ExternalAPIManager::EventArgument::null(),
+                                      {ExternalAPIManager::EventArgument(award)});
         }
 }
 
-double BadgeAwards::valueOf(pugi::xml_node award) { return core::Utility::calculateValue(award.attribute("value").value()); }
+double BadgeAwards::valueOf(pugi::xml_node award) {
+    return core::Utility::calculateValue(award.attribute("value").value());
+}
 
 } // namespace engine

@@ -130,12 +130,11 @@ bool DifferenceArea::showHint(int level) {
     }
     std::string style = level == 1 ? "flicker" : "shake";
     if (r.width > SHAKE_LIMIT || r.height > SHAKE_LIMIT) style = "flicker";
-    effects::HintEffectManager::Hint(std::static_pointer_cast<runtime::display::DisplayObject>(shared_from_this()), style);
+    effects::HintEffectManager::Hint(std::static_pointer_cast<runtime::display::DisplayObject>(shared_from_this()),
+                                     style);
     return true;
 }
 
-void DifferenceArea::onDispose() {
-    runtime::tween::Tween::killTweensOf(view_.get());
-}
+void DifferenceArea::onDispose() { runtime::tween::Tween::killTweensOf(view_.get()); }
 
 } // namespace engine

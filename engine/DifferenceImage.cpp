@@ -19,7 +19,8 @@ using runtime::bitmap::BitmapDataPtr;
 DifferenceImage::DifferenceImage(std::weak_ptr<DifferenceScene> scene, std::weak_ptr<GameInterface> gameInterface,
                                  pugi::xml_node myData)
     : difScene(std::move(scene)), gameInterface(std::move(gameInterface)), myData(myData),
-      patchLayer_(std::make_shared<runtime::display::Sprite>()), itemLayer_(std::make_shared<runtime::display::Sprite>()) {
+      patchLayer_(std::make_shared<runtime::display::Sprite>()),
+      itemLayer_(std::make_shared<runtime::display::Sprite>()) {
     addChild(patchLayer_);
     addChild(itemLayer_);
 }

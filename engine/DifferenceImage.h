@@ -15,13 +15,17 @@
 #include <vector>
 
 namespace engine {
-namespace menu { class MenuScreen; }
+namespace menu {
+class MenuScreen;
+}
 
 class DifferenceArea;
 class DifferenceScene;
 class GameInterface;
 
-class DifferenceImage : public runtime::display::Sprite, public core::ActionInterface, public runtime::core::Disposable {
+class DifferenceImage : public runtime::display::Sprite,
+                        public core::ActionInterface,
+                        public runtime::core::Disposable {
 public:
     DifferenceImage(std::weak_ptr<DifferenceScene> scene, std::weak_ptr<GameInterface> gameInterface,
                     pugi::xml_node myData);

@@ -48,7 +48,8 @@ DifferenceScene::DifferenceScene(Passkey, const std::shared_ptr<GameInterface>& 
       timer(1000, false, 0), gameInterface(gameInterface), timeLimit(data.attribute("timelimit").value()),
       sceneType(data.attribute("type").value()), failScene(data.attribute("failscene").value()),
       isFinal(SceneConfig::isTrue(data.attribute("final")) || SceneConfig::isTrue(data.attribute("end"))),
-      background_(std::make_shared<runtime::display::Shape>()), separator_(std::make_shared<runtime::display::Shape>()) {
+      background_(std::make_shared<runtime::display::Shape>()),
+      separator_(std::make_shared<runtime::display::Shape>()) {
     readCounts();
 }
 
@@ -186,9 +187,13 @@ void DifferenceScene::updateLayout() {
     setClipRect(Rect{0, 0, w, h});
 }
 
-Rect DifferenceScene::getOrgRect() const { return {orgImage->x(), orgImage->y(), orgImage->width(), orgImage->height()}; }
+Rect DifferenceScene::getOrgRect() const {
+    return {orgImage->x(), orgImage->y(), orgImage->width(), orgImage->height()};
+}
 
-Rect DifferenceScene::getDifRect() const { return {difImage->x(), difImage->y(), difImage->width(), difImage->height()}; }
+Rect DifferenceScene::getDifRect() const {
+    return {difImage->x(), difImage->y(), difImage->width(), difImage->height()};
+}
 
 PictureRects DifferenceScene::getInputRects() const {
     const BitmapDataPtr base = orgImage->basePicture();
@@ -241,10 +246,12 @@ void DifferenceScene::clockTick() {
 }
 
 BitmapDataPtr DifferenceScene::getBitmapData(const std::string& name) {
-    const DifferenceImage* picture = name == "currentOrg" ? orgImage.get() : name == "currentDif" ? difImage.get() : nullptr;
+    const DifferenceImage* picture = name == "currentOrg"   ? orgImage.get()
+                                     : name == "currentDif" ? difImage.get()
+                                                            : nullptr;
     if (!picture) return nullptr;
-    auto shot = std::make_shared<runtime::bitmap::BitmapData>(int(picture->width()), int(picture->height()), false,
-                                                              0xFF000000);
+    auto shot =
+        std::make_shared<runtime::bitmap::BitmapData>(int(picture->width()), int(picture->height()), false, 0xFF000000);
     shot->draw(*picture);
     return shot;
 }

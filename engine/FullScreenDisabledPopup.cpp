@@ -22,7 +22,7 @@ FullScreenDisabledPopup::FullScreenDisabledPopup() {
 }
 
 std::shared_ptr<runtime::text::TextField> FullScreenDisabledPopup::addText(const std::string& text, double size,
-                                                                          bool centred, double y, bool wraps) {
+                                                                           bool centred, double y, bool wraps) {
     auto field = std::make_shared<runtime::text::TextField>();
     runtime::text::TextFormat format;
     format.font = "Arial";
@@ -67,8 +67,9 @@ void FullScreenDisabledPopup::centerAndShow() {
     content_->setPosition(-BOX_WIDTH / 2 + MARGIN, -BOX_HEIGHT / 2 + MARGIN);
     box_->addChild(content_);
     auto title = addText("Fullscreen Mode Disabled", 22, false, 0, true);
-    auto explanation = addText("Oops! This site does not allow full-screen mode with the 'allowFullScreen' embed parameter.",
-                               16, false, title->y() + title->boxHeight() + 10, true);
+    auto explanation =
+        addText("Oops! This site does not allow full-screen mode with the 'allowFullScreen' embed parameter.", 16,
+                false, title->y() + title->boxHeight() + 10, true);
     explanation->setHeight(explanation->boxHeight() + 10);
     auto label = addText(GameState::getText("fullScreenLinkText"), 22, true,
                          explanation->y() + explanation->boxHeight() + 10, false);
@@ -110,7 +111,8 @@ void FullScreenDisabledPopup::centerAndShow() {
     if (!parentLayer) return;
     FullScreenDisabledPopup* under = nullptr;
     for (size_t i = 0; i < parentLayer->numChildren(); ++i)
-        if (auto* p = dynamic_cast<FullScreenDisabledPopup*>(parentLayer->getChildAt(i).get()); p && p != this && p->built_)
+        if (auto* p = dynamic_cast<FullScreenDisabledPopup*>(parentLayer->getChildAt(i).get());
+            p && p != this && p->built_)
             under = p;
     parentTookPointer_ = under ? under->parentTookPointer_ : parentLayer->mouseEnabled();
     parentChildrenTookPointer_ = under ? under->parentChildrenTookPointer_ : parentLayer->mouseChildren();
@@ -155,8 +157,10 @@ void FullScreenDisabledPopup::removeLinkHandler() {
 
 void FullScreenDisabledPopup::visitPl() {
     const std::string link = GameState::getText("gameLink");
-    if (ActionManagerPellory* table = ActionManagerPellory::REFERENCE) table->openLink(link, "playFullScreenSite");
-    else runtime::core::Log::write("FullScreenDisabledPopup: no action table to open " + link);
+    if (ActionManagerPellory* table = ActionManagerPellory::REFERENCE)
+        table->openLink(link, "playFullScreenSite");
+    else
+        runtime::core::Log::write("FullScreenDisabledPopup: no action table to open " + link);
 }
 
 void FullScreenDisabledPopup::close() {
@@ -165,7 +169,8 @@ void FullScreenDisabledPopup::close() {
     if (!parentLayer) return;
     bool othersShown = false;
     for (size_t i = 0; i < parentLayer->numChildren(); ++i)
-        if (auto* p = dynamic_cast<FullScreenDisabledPopup*>(parentLayer->getChildAt(i).get()); p && p != this && p->built_)
+        if (auto* p = dynamic_cast<FullScreenDisabledPopup*>(parentLayer->getChildAt(i).get());
+            p && p != this && p->built_)
             othersShown = true;
     if (!othersShown && built_) {
         parentLayer->setMouseEnabled(parentTookPointer_);

@@ -24,8 +24,8 @@
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/filters/GlowFilter.h"
 #include "runtime/display/Stage.h"
+#include "runtime/filters/GlowFilter.h"
 
 #include <algorithm>
 #include <climits>
@@ -55,7 +55,9 @@ void addTo(std::string_view name, double amount) {
     GameState::set(name, (holdsValue(v) ? v.toNumber() : 0) + amount);
 }
 // The game-state key of a scene: "scene", the number, then `suffix` ("score", "Loop", ...).
-std::string sceneKey(double n, std::string_view suffix) { return "scene" + NumberText::format(n) + std::string(suffix); }
+std::string sceneKey(double n, std::string_view suffix) {
+    return "scene" + NumberText::format(n) + std::string(suffix);
+}
 // A scene number as the game screen keeps it: numbers beyond int are past every scene (or
 // before the first) anyway, and one that is no number is 0.
 int sceneIndex(double n) {
@@ -93,8 +95,8 @@ GameInterface::GameInterface(DifferenceGame& game, const pugi::xml_document& con
     transitionLayer_ = std::make_shared<runtime::display::Sprite>();
     transitionLayer_->setMouseEnabled(false);
     transitionLayer_->setMouseChildren(false);
-    for (const auto& layer : {interfaceLayer_, sceneLayer_, std::static_pointer_cast<runtime::display::Sprite>(userInput_),
-                              transitionLayer_})
+    for (const auto& layer : {interfaceLayer_, sceneLayer_,
+                              std::static_pointer_cast<runtime::display::Sprite>(userInput_), transitionLayer_})
         addChild(layer);
 
     sizeGame();
@@ -108,7 +110,8 @@ GameInterface::GameInterface(DifferenceGame& game, const pugi::xml_document& con
         // scene layer, so the transition covers the scene wherever the scene area is and
         // however it is scaled.
         sceneTransition_ = std::make_shared<transitions::TransitionManager>(0, 0, sceneWidth, sceneHeight);
-        sceneTransition_->setCurrentTransition(core::DataXML::getConfig("initialTransition").attribute("value").value());
+        sceneTransition_->setCurrentTransition(
+            core::DataXML::getConfig("initialTransition").attribute("value").value());
         sceneTransition_->setVisible(false);
         transitionLayer_->addChild(sceneTransition_);
     }
@@ -143,7 +146,9 @@ void GameInterface::reset() {
     sceneHeight = 1;
 }
 
-std::shared_ptr<GameInterface> GameInterface::self() { return std::static_pointer_cast<GameInterface>(shared_from_this()); }
+std::shared_ptr<GameInterface> GameInterface::self() {
+    return std::static_pointer_cast<GameInterface>(shared_from_this());
+}
 
 pugi::xml_node GameInterface::interfaceMenu() {
     return SceneConfig::menuById(GameState::getText("menuAppend") + "interface");
@@ -162,14 +167,17 @@ void GameInterface::sizeGame() {
     const pugi::xml_node menu = interfaceMenu();
     const double x = numberOr0(menu.attribute("sceneX")), y = numberOr0(menu.attribute("sceneY"));
     const double w = numberOr0(menu.attribute("sceneWidth")), h = numberOr0(menu.attribute("sceneHeight"));
-    for (const auto& layer : {sceneLayer_, std::static_pointer_cast<runtime::display::Sprite>(userInput_), transitionLayer_})
+    for (const auto& layer :
+         {sceneLayer_, std::static_pointer_cast<runtime::display::Sprite>(userInput_), transitionLayer_})
         layer->setPosition(x, y);
     interfaceRectangle = {x, y, w, h};
     sceneWidth = int(w);
     sceneHeight = int(h);
     if (menu.attribute("scaleX")) {
-        const double sx = SceneConfig::number(menu.attribute("scaleX")), sy = SceneConfig::number(menu.attribute("scaleY"));
-        for (const auto& layer : {sceneLayer_, std::static_pointer_cast<runtime::display::Sprite>(userInput_), transitionLayer_}) {
+        const double sx = SceneConfig::number(menu.attribute("scaleX")),
+                     sy = SceneConfig::number(menu.attribute("scaleY"));
+        for (const auto& layer :
+             {sceneLayer_, std::static_pointer_cast<runtime::display::Sprite>(userInput_), transitionLayer_}) {
             layer->setScaleX(sx);
             layer->setScaleY(sy);
         }
@@ -239,7 +247,8 @@ void GameInterface::preloadScenes() {
             gameScenes->push(runtime::display::DisplayObjectPtr());
             continue;
         }
-        gameScenes->push(runtime::display::DisplayObjectPtr(DifferenceScene::create(self(), SceneConfig::imageSet(int(i)))));
+        gameScenes->push(
+            runtime::display::DisplayObjectPtr(DifferenceScene::create(self(), SceneConfig::imageSet(int(i)))));
     }
 }
 
@@ -258,8 +267,8 @@ void GameInterface::preloadScene(int n) {
 void GameInterface::showScene(double n, bool skipTransition) {
     if (!gameScenes || !(n >= 0) || n != std::floor(n)) return;
     if (sceneChangeDepth_ >= MAX_NESTED_SCENE_CHANGES) {
-        Log::write("GameInterface.showScene: scene changes kept starting scene changes; scene " + NumberText::format(n) +
-                   " is not shown");
+        Log::write("GameInterface.showScene: scene changes kept starting scene changes; scene " +
+                   NumberText::format(n) + " is not shown");
         return;
     }
     auto keep = self();
@@ -364,7 +373,8 @@ void GameInterface::showScene(double n, bool skipTransition) {
     core::ActionManager::doAction("showScene");
     const GameValue stop = GameState::get("gamersafeStopNow");
     if (stop.isBoolean() && stop.toBoolean()) return;
-    if (StatsManager* stats = StatsManager::REFERENCE) stats->customMetric("ShowScene_" + NumberText::format(n), "ShowScene");
+    if (StatsManager* stats = StatsManager::REFERENCE)
+        stats->customMetric("ShowScene_" + NumberText::format(n), "ShowScene");
 }
 
 void GameInterface::stopSceneTransition() {
@@ -541,7 +551,8 @@ void GameInterface::badSelection() {
     addTo("badClicksScene", 1);
     if (!particleEffectsDisabled()) {
         const pugi::xml_node menu = interfaceMenu();
-        showMissedClickEffect(SceneConfig::number(menu.attribute("sceneX")), SceneConfig::number(menu.attribute("sceneY")));
+        showMissedClickEffect(SceneConfig::number(menu.attribute("sceneX")),
+                              SceneConfig::number(menu.attribute("sceneY")));
     }
     const pugi::xml_attribute penalty = core::DataXML::getConfig("timeBonus").attribute("missDecreaseTime");
     if (penalty) {
@@ -565,7 +576,8 @@ void GameInterface::testAwards(std::initializer_list<std::string_view> types, do
         if (std::find(types.begin(), types.end(), type) == types.end()) return false;
         if (type == "score") return GameState::getNumber("score") >= BadgeAwards::valueOf(award);
         if (type == "scenetime") return sceneTime <= BadgeAwards::valueOf(award);
-        if (type == "completeSceneNum") return GameState::getNumber("currentScene") == std::floor(BadgeAwards::valueOf(award));
+        if (type == "completeSceneNum")
+            return GameState::getNumber("currentScene") == std::floor(BadgeAwards::valueOf(award));
         if (type == "noMistakesScene") return noneCounted("badClicksScene");
         if (type == "gameTime") return GameState::getNumber("totalTime") <= BadgeAwards::valueOf(award);
         if (type == "noReveals") return noneCounted("numReveals");
@@ -597,11 +609,13 @@ void GameInterface::makeEffects(DifferenceGame& game) {
         engine.registerFrameEvent(*game.overlayLayer);
         game.overlayLayer->addChild(engine.displayObject);
     }
-    revealStyle_ = std::make_shared<effects::ParticleStyle>(engine, Settings::diameter, Settings::minColor, Settings::maxColor);
+    revealStyle_ =
+        std::make_shared<effects::ParticleStyle>(engine, Settings::diameter, Settings::minColor, Settings::maxColor);
     using Found = effects::FoundAreaParticleSettings;
     foundStyle_ = std::make_shared<effects::ParticleStyle>(engine, Found::diameter, Found::minColor, Found::maxColor);
     using Missed = effects::BadClickParticleSettings;
-    missedStyle_ = std::make_shared<effects::ParticleStyle>(engine, Missed::diameter, Missed::minColor, Missed::maxColor);
+    missedStyle_ =
+        std::make_shared<effects::ParticleStyle>(engine, Missed::diameter, Missed::minColor, Missed::maxColor);
     readTextSettings();
 }
 
@@ -609,15 +623,18 @@ void GameInterface::readTextSettings() {
     // Read once: later changes of the keys do not reach the texts.
     const GameValue font = GameState::get("popupTextFont");
     if (holdsValue(font)) popupTextFont = font.toText();
-    for (auto [key, field] : {std::pair{"popupTextShadowColor", &popupTextShadowColor},
-                              std::pair{"positiveTextColor", &positiveTextColor},
-                              std::pair{"negativeTextColor", &negativeTextColor}}) {
+    for (auto [key, field] :
+         {std::pair{"popupTextShadowColor", &popupTextShadowColor}, std::pair{"positiveTextColor", &positiveTextColor},
+          std::pair{"negativeTextColor", &negativeTextColor}}) {
         const GameValue v = GameState::get(key);
         if (!holdsValue(v)) continue;
         // "0xffffff" and decimal texts both give the colour.
         const double n = NumberText::parse(v.toText());
-        if (std::isfinite(n)) *field = uint32_t(int64_t(n)) & 0xFFFFFF;
-        else Log::write(std::string("GameInterface: ") + key + " \"" + v.toText() + "\" is no colour; it stays as it was");
+        if (std::isfinite(n))
+            *field = uint32_t(int64_t(n)) & 0xFFFFFF;
+        else
+            Log::write(std::string("GameInterface: ") + key + " \"" + v.toText() +
+                       "\" is no colour; it stays as it was");
     }
 }
 
@@ -629,7 +646,8 @@ runtime::geom::Point GameInterface::sceneToCanvas(double x, double y) const {
     return canvas->matrix().inverted().apply(game);
 }
 
-std::shared_ptr<effects::ParticleEmitter> GameInterface::emitterWith(const std::shared_ptr<effects::ParticleStyle>& style) {
+std::shared_ptr<effects::ParticleEmitter>
+GameInterface::emitterWith(const std::shared_ptr<effects::ParticleStyle>& style) {
     auto emitter = effects::ParticleEmitter::create(*particleEngine_);
     emitter->particleStyle = style;
     return emitter;
@@ -646,7 +664,9 @@ void GameInterface::applyEmitterSettings(effects::ParticleEmitter& emitter) {
     emitter.maxLife = Settings::maxLife;
 }
 
-bool GameInterface::particleEffectsDisabled() { return GameState::get("disableParticleEffects").looseEquals(GameValue(true)); }
+bool GameInterface::particleEffectsDisabled() {
+    return GameState::get("disableParticleEffects").looseEquals(GameValue(true));
+}
 
 std::shared_ptr<effects::ParticleEmitter> GameInterface::showGoodEffect(int x, int y, int radiusX, int radiusY) {
     if (particleEffectsDisabled()) return nullptr;
@@ -693,16 +713,16 @@ void GameInterface::clickText(const std::string& text, uint32_t color) {
                  {GameState::getNumber("popupTextX") - 10, GameState::getNumber("popupTextY") - 20}, CLICK_TEXT_MS);
 }
 
-void GameInterface::floatingText(const std::string& text, int flags, double size, uint32_t color, runtime::geom::Point at,
-                                 double durationMs) {
+void GameInterface::floatingText(const std::string& text, int flags, double size, uint32_t color,
+                                 runtime::geom::Point at, double durationMs) {
     auto glow = std::make_shared<runtime::filters::GlowFilter>();
     glow->color = popupTextShadowColor;
     runtime::text::TextFormat format;
     format.font = popupTextFont;
     format.size = size;
     format.color = color;
-    auto effect = std::make_shared<effects::SceneTextEffect>(text, flags, at.x, at.y, 400, 100,
-                                                             std::vector<runtime::filters::BitmapFilterPtr>{glow}, format);
+    auto effect = std::make_shared<effects::SceneTextEffect>(
+        text, flags, at.x, at.y, 400, 100, std::vector<runtime::filters::BitmapFilterPtr>{glow}, format);
     effect->duration = durationMs;
     if (game_ && game_->overlayLayer) game_->overlayLayer->addChild(effect);
     effect->run();

@@ -181,7 +181,6 @@ void toggleVar(const std::vector<std::string>& args) {
     GameState::set(args[0], GameValue(!isTrue));
 }
 
-
 // Saved progress: the scores of scenes 0 to 99 are loaded.
 constexpr int LOADED_SCENE_SCORES = 100;
 
@@ -220,7 +219,8 @@ int savedSceneCount() {
     if (!(total >= 0) || std::isinf(total) || total != std::floor(total)) return 0;
     if (total > LOADED_SCENE_SCORES) {
         runtime::core::Log::write("GameState.saveProgress: totalScenes is " + GameState::getText("totalScenes") +
-                                  ", only the " + std::to_string(LOADED_SCENE_SCORES) + " scores that loading reads are saved");
+                                  ", only the " + std::to_string(LOADED_SCENE_SCORES) +
+                                  " scores that loading reads are saved");
         return LOADED_SCENE_SCORES;
     }
     return int(total);
@@ -344,7 +344,8 @@ void GameState::saveProgress() {
             try {
                 record.flush(); // reports its own failures
             } catch (const std::exception& e) {
-                runtime::core::Log::write(std::string("GameState.saveProgress: the record was not written: ") + e.what());
+                runtime::core::Log::write(std::string("GameState.saveProgress: the record was not written: ") +
+                                          e.what());
             }
         }
     } flushOnExit{*record};

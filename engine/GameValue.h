@@ -25,8 +25,8 @@ public:
     GameValue(int n) : kind_(Kind::Number), number_(n) {}
     // Any other integer type (sizes, indices) is a number too; characters and bool are not.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, int>)
-    GameValue(T n) : kind_(Kind::Number), number_(double(n)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, int>) GameValue(T n)
+        : kind_(Kind::Number), number_(double(n)) {}
     GameValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
     GameValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
     GameValue(const char* text) : kind_(Kind::Text), text_(text) {}

@@ -27,7 +27,9 @@ std::vector<pugi::xml_node> SceneConfig::difAreas(pugi::xml_node imageSet) {
     return areas;
 }
 
-double SceneConfig::number(pugi::xml_attribute attribute) { return GameValue(std::string(attribute.value())).toNumber(); }
+double SceneConfig::number(pugi::xml_attribute attribute) {
+    return GameValue(std::string(attribute.value())).toNumber();
+}
 
 bool SceneConfig::isTrue(pugi::xml_attribute attribute) { return std::string_view(attribute.value()) == "true"; }
 

@@ -25,10 +25,10 @@ StatsManager::StatsManager(runtime::display::DisplayObject* gameRoot) : gameRoot
         guid_ = tracking.attribute("id").as_string();
     }
     apiKey_ = tracking.attribute("apiKey").as_string();
-    addRegistration(ActionManager::registerScoped(
-        "recordStat", ActionCallback::make(1, 2, [this](const std::vector<std::string>& a) {
-            customMetric(a[0], a.size() > 1 ? a[1] : "default");
-        })));
+    addRegistration(ActionManager::registerScoped("recordStat",
+                                                  ActionCallback::make(1, 2, [this](const std::vector<std::string>& a) {
+                                                      customMetric(a[0], a.size() > 1 ? a[1] : "default");
+                                                  })));
     REFERENCE = this;
 }
 
@@ -42,8 +42,10 @@ void StatsManager::startSession() {
     // The address of whatever loaded the module: the program that owns the stage, or the
     // module's own load record while the root is not on a stage.
     std::string source;
-    if (gameRoot_ && gameRoot_->stage()) source = gameRoot_->stage()->ownerURL();
-    else if (gameRoot_ && gameRoot_->loaderInfo()) source = gameRoot_->loaderInfo()->url();
+    if (gameRoot_ && gameRoot_->stage())
+        source = gameRoot_->stage()->ownerURL();
+    else if (gameRoot_ && gameRoot_->loaderInfo())
+        source = gameRoot_->loaderInfo()->url();
     runtime::net::AnalyticsClient::instance().startVisit(swfID_, guid_, apiKey_, source);
 }
 

@@ -108,7 +108,8 @@ void Preloader::arriveOnStage() {
     // Statistics, started when `swfTracking` is on.
     stats_ = std::make_unique<engine::StatsManager>(this);
     if (switchOn("swfTracking")) stats_->startSession();
-    if (switchOn("mochibot")) runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
+    if (switchOn("mochibot"))
+        runtime::net::PageViewBeacon::notify(DataXML::getConfig("mochibot").attribute("id").as_string());
     // The external interfaces: the tablet adapter switches fitting off and declares the game ready.
     externalAPI_ = std::make_unique<engine::ExternalAPIManager>(this);
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this, *this));
@@ -122,7 +123,8 @@ void Preloader::arriveOnStage() {
         });
     addRegistration(stage->listen(ev::Event::FULLSCREEN, [](ev::Event& e) {
         auto* s = dynamic_cast<runtime::display::Stage*>(e.target());
-        GameState::set("fullScreenMode", s && s->displayState() != runtime::display::StageDisplayState::NORMAL ? "true" : "false");
+        GameState::set("fullScreenMode",
+                       s && s->displayState() != runtime::display::StageDisplayState::NORMAL ? "true" : "false");
     }));
     // No scaling, top-left alignment and fitting on every resize, as far as the stage allows.
     try {

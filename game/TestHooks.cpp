@@ -45,8 +45,10 @@ std::string TestHooks::stateJson() {
         case GameValue::Kind::NoValue: out[name] = nullptr; break;
         case GameValue::Kind::Boolean: out[name] = v.toBoolean(); break;
         case GameValue::Kind::Number:
-            if (std::isfinite(v.toNumber())) out[name] = v.toNumber();
-            else out[name] = {{"number", v.toText()}};
+            if (std::isfinite(v.toNumber()))
+                out[name] = v.toNumber();
+            else
+                out[name] = {{"number", v.toText()}};
             break;
         case GameValue::Kind::Text: out[name] = v.toText(); break;
         }

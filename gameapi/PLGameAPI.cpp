@@ -129,8 +129,9 @@ void PLGameAPI::containerDispatch(const std::string& command, const std::string&
 
 void PLGameAPI::submitStat(const std::string& name, int32_t value, bool showLeaderboard, const std::string& statType) {
     if (statType != STAT_TYPE_MAX && statType != STAT_TYPE_MIN && statType != STAT_TYPE_REPLACE)
-        throw std::runtime_error("Invalid stat type.  Valid types are PLGameAPI.STAT_TYPE_MIN, PLGameAPI.STAT_TYPE_MAX, "
-                                 "PLGameAPI.STAT_TYPE_REPLACE");
+        throw std::runtime_error(
+            "Invalid stat type.  Valid types are PLGameAPI.STAT_TYPE_MIN, PLGameAPI.STAT_TYPE_MAX, "
+            "PLGameAPI.STAT_TYPE_REPLACE");
     Arguments args{name, engine::GameValue(value), showLeaderboard, statType};
     containerDispatch(CMD_RECEIVE_STAT, gameId_, &args);
 }
@@ -202,7 +203,9 @@ void PLGameAPI::Class::submitStat(const std::string& name, int32_t value, bool s
                                   const std::string& statType) {
     getInstance().submitStat(name, value, showLeaderboard, statType);
 }
-void PLGameAPI::Class::openAppPurchasePage(const std::string& packageName) { getInstance().openAppPurchagePage(packageName); }
+void PLGameAPI::Class::openAppPurchasePage(const std::string& packageName) {
+    getInstance().openAppPurchagePage(packageName);
+}
 void PLGameAPI::Class::showAd(double x, double y) { getInstance().showAd(x, y); }
 void PLGameAPI::Class::removeAd() { getInstance().removeAd(); }
 void PLGameAPI::Class::showNextAd() { getInstance().showNextAd(); }

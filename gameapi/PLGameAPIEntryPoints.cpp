@@ -12,7 +12,8 @@ namespace {
 
 Arguments fromC(const RtValue* args, uint32_t count) {
     Arguments out;
-    for (const ModuleValue& v : ModuleValue::fromC(args, count)) out.push_back(PLGameAPIEntryPoints::fromModuleValue(v));
+    for (const ModuleValue& v : ModuleValue::fromC(args, count))
+        out.push_back(PLGameAPIEntryPoints::fromModuleValue(v));
     return out;
 }
 
@@ -26,23 +27,24 @@ int32_t containerReady(PLContainerCallback callback, void* context, RtError* err
                 for (const auto& a : args) values.push_back(PLGameAPIEntryPoints::toModuleValue(a));
                 ModuleValue::List list(values);
                 RtError failure{};
-                BoundaryCall::raise(callback(context, command.c_str(), gameId.c_str(), list.data(), list.size(), &failure),
-                                    failure);
+                BoundaryCall::raise(
+                    callback(context, command.c_str(), gameId.c_str(), list.data(), list.size(), &failure), failure);
             };
         PLGameAPI::containerReady(std::move(call));
     });
 }
 
 int32_t onContainerMessage(const char* message, const RtValue* args, uint32_t count, RtError* error) {
-    return BoundaryCall::capture(error, [&] { PLGameAPI::onContainerMessage(message ? message : "", fromC(args, count)); });
+    return BoundaryCall::capture(error,
+                                 [&] { PLGameAPI::onContainerMessage(message ? message : "", fromC(args, count)); });
 }
 
 int32_t dispose(RtError* error) {
     return BoundaryCall::capture(error, [] { PLGameAPI::dispose(); });
 }
 
-const PLGameApiEntryPoints ENTRY_POINTS = {sizeof(PLGameApiEntryPoints), PLGAMEAPI_ENTRY_POINTS_VERSION, &containerReady,
-                                           &onContainerMessage, &dispose};
+const PLGameApiEntryPoints ENTRY_POINTS = {sizeof(PLGameApiEntryPoints), PLGAMEAPI_ENTRY_POINTS_VERSION,
+                                           &containerReady, &onContainerMessage, &dispose};
 
 } // namespace
 

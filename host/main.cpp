@@ -4,9 +4,9 @@
 // that cannot be read or parsed stops the host before anything starts.
 // SIGTERM and SIGINT, like the window's close button, end it through the game's quit sequence,
 // run from the main loop.
+#include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/GameConfigurationFile.h"
 #include "host/gamewrapper/HostLog.h"
-#include "host/gamewrapper/Main.h"
 #include "host/gamewrapper/StoreBuild.h"
 #include "host/ui/GtkNativeWindow.h"
 #include "host/ui/GtkWebView.h"
@@ -27,9 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -55,8 +55,12 @@ std::string programName(const char* argv0) {
 }
 
 std::string usageText(const std::string& program) {
-    return "usage: " + program + " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] [--help]\n"
-           "Shows the game in a window (the " + std::string(host::gamewrapper::StoreBuild::name()) + " store build).\n"
+    return "usage: " + program +
+           " [--headless --script FILE] [--config FILE] [--seed N] [--data-dir DIR] [--full-screen grant|refuse] "
+           "[--help]\n"
+           "Shows the game in a window (the " +
+           std::string(host::gamewrapper::StoreBuild::name()) +
+           " store build).\n"
            "  --headless       run without a window, on a manual clock, as fast as possible\n"
            "  --script FILE    the commands of a headless run (needed with --headless); the format is\n"
            "                   described at the top of runtime/headless/ScriptRunner.h\n"
@@ -87,23 +91,28 @@ runtime::core::Result<Options> parse(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--script") { if (!value(o.script)) return Failure{error}; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return Failure{error}; }
-        else if (a == "--config") { if (!value(o.configFile)) return Failure{error}; }
-        else if (a == "--full-screen") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return Failure{error};
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return Failure{error};
+        } else if (a == "--config") {
+            if (!value(o.configFile)) return Failure{error};
+        } else if (a == "--full-screen") {
             if (!value(v)) return Failure{error};
             if (v != "grant" && v != "refuse") return Failure{"--full-screen needs grant or refuse"};
             o.fullScreen = v == "grant";
-        }
-        else if (a == "--seed") {
+        } else if (a == "--seed") {
             if (!value(v)) return Failure{error};
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || !end || *end) return Failure{"--seed needs a whole number"};
             o.seeded = true;
-        } else return Failure{"unknown option " + a};
+        } else
+            return Failure{"unknown option " + a};
     }
     if (o.headless && o.script.empty() && !o.help) return Failure{"--headless needs --script FILE"};
     return o;

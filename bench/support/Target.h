@@ -14,7 +14,9 @@
 namespace bench {
 
 struct Target {
-    Target(const std::string& benchmarkName, const std::string& rule) { benchmark::AddCustomContext("target " + benchmarkName, rule); }
+    Target(const std::string& benchmarkName, const std::string& rule) {
+        benchmark::AddCustomContext("target " + benchmarkName, rule);
+    }
 };
 
 } // namespace bench

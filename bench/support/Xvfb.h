@@ -19,7 +19,8 @@ struct Xvfb {
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1624x800x24", nullptr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1624x800x24",
+                   nullptr);
             _exit(127);
         }
         close(fds[1]);

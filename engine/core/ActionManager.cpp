@@ -24,10 +24,10 @@ std::string plural(int n) { return n == 1 ? " argument" : " arguments"; }
 
 std::string describeAccepted(const ActionCallback& cb) {
     if (cb.maxArgs == ActionCallback::OPEN_ENDED) return "at least " + std::to_string(cb.minArgs) + plural(cb.minArgs);
-    if (cb.minArgs == cb.maxArgs) return cb.minArgs == 0 ? "no arguments" : std::to_string(cb.minArgs) + plural(cb.minArgs);
+    if (cb.minArgs == cb.maxArgs)
+        return cb.minArgs == 0 ? "no arguments" : std::to_string(cb.minArgs) + plural(cb.minArgs);
     return std::to_string(cb.minArgs) + " to " + std::to_string(cb.maxArgs) + " arguments";
 }
-
 
 } // namespace
 

@@ -48,14 +48,17 @@ std::optional<std::string> AssetDownload::attempt(const std::function<void()>& s
 
 void AssetDownload::fetchAndDecode(const std::string& address, Kind kind, size_t maxDecodedBytes) {
     std::weak_ptr<AssetDownload> weak = weak_from_this();
-    fetch_ = WebFetch::start(address, [weak, kind, maxDecodedBytes](WebFetch::Outcome& outcome) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!outcome.ok) return self->fail(outcome.error);
-        self->arrived(kind, std::move(outcome.body), maxDecodedBytes);
-    }, [weak](double loaded, double total) {
-        if (auto self = weak.lock()) self->progress(loaded, total);
-    });
+    fetch_ = WebFetch::start(
+        address,
+        [weak, kind, maxDecodedBytes](WebFetch::Outcome& outcome) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!outcome.ok) return self->fail(outcome.error);
+            self->arrived(kind, std::move(outcome.body), maxDecodedBytes);
+        },
+        [weak](double loaded, double total) {
+            if (auto self = weak.lock()) self->progress(loaded, total);
+        });
 }
 
 void AssetDownload::arrived(Kind kind, std::string bytes, size_t maxDecodedBytes) {

@@ -5,7 +5,9 @@
 
 namespace engine::core {
 
-std::string AssetDownloadSound::fetchedAddress() const { return url + "?" + NumberText::format(runtime::core::Random::next()); }
+std::string AssetDownloadSound::fetchedAddress() const {
+    return url + "?" + NumberText::format(runtime::core::Random::next());
+}
 
 void AssetDownloadSound::download() { fetchAndDecode(fetchedAddress(), Kind::SOUND, MAX_DECODED_BYTES); }
 

@@ -17,8 +17,10 @@ namespace {
 bool isNull(const AssetValue& v) {
     return std::visit(
         [](const auto& x) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) return true;
-            else return x == nullptr;
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>)
+                return true;
+            else
+                return x == nullptr;
         },
         v);
 }
@@ -42,7 +44,9 @@ bool AssetLibrary::taken(const std::string& name) {
 void AssetLibrary::registerAsset(const std::string& name, AssetValue value) {
     if (!taken(name)) _data[name] = std::move(value);
 }
-void AssetLibrary::registerDataArray(const std::string& name, DataArrayPtr list) { registerAsset(name, std::move(list)); }
+void AssetLibrary::registerDataArray(const std::string& name, DataArrayPtr list) {
+    registerAsset(name, std::move(list));
+}
 void AssetLibrary::registerSoundAsset(const std::string& name, runtime::sound::SoundPtr sound) {
     registerAsset(name, std::move(sound));
 }

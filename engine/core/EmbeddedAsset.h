@@ -14,9 +14,9 @@ struct EmbeddedAsset {
     const char* manifest;  // the manifest that embeds it: "preloader" or "main"
     const char* className; // "Bitmap0", "Org3Dif15", "Movieclip2", "musicSound"
     EmbeddedKind kind;
-    bool opaque;           // pictures: every pixel fully opaque
-    int width, height;     // pictures and frames
-    int frame;             // frames: 0-based index in the animation
+    bool opaque;       // pictures: every pixel fully opaque
+    int width, height; // pictures and frames
+    int frame;         // frames: 0-based index in the animation
     const unsigned char* data;
     size_t size;
 };

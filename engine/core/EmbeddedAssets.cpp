@@ -7,8 +7,7 @@
 
 namespace engine::core {
 
-EmbeddedAssets::EmbeddedAssets(const EmbeddedAssetTable& table, std::string manifest)
-    : manifest_(std::move(manifest)) {
+EmbeddedAssets::EmbeddedAssets(const EmbeddedAssetTable& table, std::string manifest) : manifest_(std::move(manifest)) {
     for (size_t i = 0; i < table.count; ++i) {
         const EmbeddedAsset& a = table.assets[i];
         if (manifest_ == a.manifest) byClass_[a.className].push_back(&a);
@@ -18,7 +17,8 @@ EmbeddedAssets::EmbeddedAssets(const EmbeddedAssetTable& table, std::string mani
 }
 
 void EmbeddedAssets::complain(std::string_view className, const std::string& what) const {
-    runtime::core::Log::write("EmbeddedAssets: " + std::string(className) + " of the " + manifest_ + " manifest " + what);
+    runtime::core::Log::write("EmbeddedAssets: " + std::string(className) + " of the " + manifest_ + " manifest " +
+                              what);
 }
 
 std::optional<EmbeddedKind> EmbeddedAssets::kindOf(std::string_view className) const {
@@ -63,7 +63,8 @@ std::shared_ptr<runtime::display::MovieClip> EmbeddedAssets::movieClip(std::stri
     int frame = 1;
     for (const EmbeddedAsset* a : *entries) {
         // A frame that cannot be decoded shows nothing; the others still play.
-        if (auto data = decode(*a)) clip->setFrameContent(frame, {std::make_shared<runtime::display::Bitmap>(std::move(data))});
+        if (auto data = decode(*a))
+            clip->setFrameContent(frame, {std::make_shared<runtime::display::Bitmap>(std::move(data))});
         ++frame;
     }
     // It plays once a menu item shows it; kept in the asset library unseen, it costs nothing.

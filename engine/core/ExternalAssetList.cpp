@@ -48,11 +48,13 @@ void ExternalAssetList::arrived(const std::string& text) {
     const std::string prefix = sourcePrefix();
     bool queued = false;
     for (pugi::xml_node image : root.children("image")) {
-        AssetLibrary::downloadImage(image.attribute("name").as_string(), prefix + image.attribute("source").as_string());
+        AssetLibrary::downloadImage(image.attribute("name").as_string(),
+                                    prefix + image.attribute("source").as_string());
         queued = true;
     }
     for (pugi::xml_node sound : root.children("sound")) {
-        AssetLibrary::downloadSound(sound.attribute("name").as_string(), prefix + sound.attribute("source").as_string());
+        AssetLibrary::downloadSound(sound.attribute("name").as_string(),
+                                    prefix + sound.attribute("source").as_string());
         queued = true;
     }
     if (!queued) countAsDone();

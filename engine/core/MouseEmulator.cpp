@@ -44,9 +44,10 @@ MouseEmulator::MouseEmulator() : cursorImage(std::make_shared<runtime::display::
     if (runtime::clock::Loop::exists()) {
         auto& stage = runtime::clock::Loop::instance().stage();
         stage_ = std::static_pointer_cast<runtime::display::Stage>(stage.shared_from_this());
-        keyListener_ = stage.addEventListener(runtime::events::KeyboardEvent::KEY_DOWN, [this](runtime::events::Event& e) {
-            keyDownHandler(static_cast<runtime::events::KeyboardEvent&>(e).keyCode);
-        });
+        keyListener_ =
+            stage.addEventListener(runtime::events::KeyboardEvent::KEY_DOWN, [this](runtime::events::Event& e) {
+                keyDownHandler(static_cast<runtime::events::KeyboardEvent&>(e).keyCode);
+            });
     }
     setCursorAction_ = ActionCallback::make(2, 2, [this](const std::vector<std::string>& a) { setCursorPosition(a); });
     ActionManager::registerAction("setCursorPosition", setCursorAction_);
@@ -76,10 +77,22 @@ void MouseEmulator::keyDownHandler(uint32_t keyCode) {
     Log::write(std::to_string(keyCode));
     const double step = moveAmount();
     switch (keyCode) {
-    case Keyboard::LEFT: xPos -= step; Log::write("move left"); break;
-    case Keyboard::UP: yPos -= step; Log::write("move up"); break;
-    case Keyboard::RIGHT: xPos += step; Log::write("move right"); break;
-    case Keyboard::DOWN: yPos += step; Log::write("move down"); break;
+    case Keyboard::LEFT:
+        xPos -= step;
+        Log::write("move left");
+        break;
+    case Keyboard::UP:
+        yPos -= step;
+        Log::write("move up");
+        break;
+    case Keyboard::RIGHT:
+        xPos += step;
+        Log::write("move right");
+        break;
+    case Keyboard::DOWN:
+        yPos += step;
+        Log::write("move down");
+        break;
     default: break;
     }
     // A step out of the design area is taken back, whatever key was pressed.

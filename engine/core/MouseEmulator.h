@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace engine::core {
 

@@ -13,9 +13,7 @@ constexpr double INFINITE = std::numeric_limits<double>::infinity();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 size_t countDigits(std::string_view s, size_t from) {
     size_t i = from;
@@ -29,8 +27,7 @@ double parseHex(std::string_view digits) {
     for (char c : digits)
         if (!isHexDigit(c)) return NOT_A_NUMBER;
     double value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                     std::chars_format::hex);
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
     if (ec == std::errc::result_out_of_range) return INFINITE;
     if (ec != std::errc() || ptr != digits.data() + digits.size()) return NOT_A_NUMBER;
     return value;
@@ -74,8 +71,7 @@ double parseDecimal(std::string_view s) {
         }
         const size_t expCount = countDigits(s, i);
         if (expCount == 0) return NOT_A_NUMBER;
-        for (size_t k = i; k < i + expCount; ++k)
-            exponent = std::min(exponent * 10 + (s[k] - '0'), 1'000'000'000L);
+        for (size_t k = i; k < i + expCount; ++k) exponent = std::min(exponent * 10 + (s[k] - '0'), 1'000'000'000L);
         if (negativeExponent) exponent = -exponent;
         i += expCount;
     }
@@ -84,11 +80,10 @@ double parseDecimal(std::string_view s) {
     // from_chars takes no leading "+".
     std::string_view unsignedText = s.substr(intStart);
     double value = 0;
-    auto [ptr, ec] = std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(),
-                                     value, std::chars_format::general);
+    auto [ptr, ec] = std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value,
+                                     std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
-        const long magnitude = leadingMagnitude(s.substr(intStart, intCount),
-                                                s.substr(fracStart, fracCount), exponent);
+        const long magnitude = leadingMagnitude(s.substr(intStart, intCount), s.substr(fracStart, fracCount), exponent);
         value = magnitude > 0 ? INFINITE : 0.0;
     } else if (ec != std::errc() || ptr != unsignedText.data() + unsignedText.size()) {
         return NOT_A_NUMBER;
@@ -117,8 +112,7 @@ std::string NumberText::format(double value) {
 
     // The shortest round-trip digits and their decimal exponent, e.g. "-1.25e+21".
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     (void)ec; // 64 characters always hold a scientific double
     std::string_view sci(buffer, size_t(end - buffer));
     const size_t ePos = sci.find('e');

@@ -61,7 +61,9 @@ double evaluate(std::string_view text, size_t level) {
 // variable is read once and its value shared by every piece that holds it.
 class PlaceholderFiller {
 public:
-    explicit PlaceholderFiller(std::string_view input) : pending_(input.size()) { pieces_.push_back(Piece{input, 0, nextId_++}); }
+    explicit PlaceholderFiller(std::string_view input) : pending_(input.size()) {
+        pieces_.push_back(Piece{input, 0, nextId_++});
+    }
 
     std::string run() {
         while (true) {

@@ -48,14 +48,18 @@ std::shared_ptr<WebFetch> WebFetch::start(const std::string& url, Done done, Pro
         request.onProgress = [weak, progress = std::move(progress)](double loaded, double total) {
             if (auto self = weak.lock(); self && self->done_) progress(loaded, total);
         };
-    fetch->request_ = runtime::net::WebClient::instance().send(std::move(request), [weak](runtime::net::WebResponse& r) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->request_ = 0;
-        if (!r.error.empty()) self->arrive({false, {}, r.error});
-        else if (!r.ok()) self->arrive({false, {}, "HTTP status " + std::to_string(r.status)});
-        else self->arrive({true, std::move(r.body), {}});
-    });
+    fetch->request_ =
+        runtime::net::WebClient::instance().send(std::move(request), [weak](runtime::net::WebResponse& r) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->request_ = 0;
+            if (!r.error.empty())
+                self->arrive({false, {}, r.error});
+            else if (!r.ok())
+                self->arrive({false, {}, "HTTP status " + std::to_string(r.status)});
+            else
+                self->arrive({true, std::move(r.body), {}});
+        });
     return fetch;
 }
 

@@ -44,8 +44,10 @@ runtime::geom::Point ParticleEmitter::spawnPoint(ParticleEngine& engine) const {
     case SpawnAreaType::BORDER: {
         double x = p.x + engine.random() * w;
         double y = p.y + engine.random() * h;
-        if (engine.random() < 0.5) x = x < p.x + w / 2 ? p.x : p.x + w;
-        else y = y < p.y + h / 2 ? p.y : p.y + h;
+        if (engine.random() < 0.5)
+            x = x < p.x + w / 2 ? p.x : p.x + w;
+        else
+            y = y < p.y + h / 2 ? p.y : p.y + h;
         return {x, y};
     }
     default: return p;

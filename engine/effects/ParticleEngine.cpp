@@ -63,8 +63,7 @@ inline int pixel(double v) {
 } // namespace
 
 ParticleEngine::ParticleEngine(int width, int height)
-    : displayObject(std::make_shared<runtime::display::Sprite>()),
-      random([] {
+    : displayObject(std::make_shared<runtime::display::Sprite>()), random([] {
           static runtime::core::RandomStream& effects = runtime::core::Random::stream("effects");
           return effects.next();
       }),
@@ -107,7 +106,8 @@ unsigned ParticleEngine::addParticleBitmap(runtime::bitmap::BitmapDataPtr pictur
 void ParticleEngine::registerFrameEvent(runtime::display::DisplayObject& source) {
     if (auto old = frameSource_.lock(); old && frameListener_) old->removeEventListener(frameListener_);
     frameSource_ = source.weak_from_this();
-    frameListener_ = source.addEventListener(runtime::events::Event::ENTER_FRAME, [this](runtime::events::Event&) { update(); });
+    frameListener_ =
+        source.addEventListener(runtime::events::Event::ENTER_FRAME, [this](runtime::events::Event&) { update(); });
 }
 
 void ParticleEngine::makeEmittersFinite() {
@@ -175,7 +175,8 @@ void ParticleEngine::mergeNearby(std::vector<Rect>& areas) {
         for (size_t i = 0; i < areas.size(); ++i)
             for (size_t j = i + 1; j < areas.size(); ++j) {
                 const Rect& a = areas[i];
-                if (!a.intersects({areas[j].x - GAP, areas[j].y - GAP, areas[j].width + 2 * GAP, areas[j].height + 2 * GAP}))
+                if (!a.intersects(
+                        {areas[j].x - GAP, areas[j].y - GAP, areas[j].width + 2 * GAP, areas[j].height + 2 * GAP}))
                     continue;
                 areas[i] = a.united(areas[j]);
                 areas[j] = areas.back();
@@ -226,8 +227,10 @@ void ParticleEngine::render() {
             for (int x = int(area.x); x < int(area.right()); ++x) to[x] = over(from[x - px], to[x]);
         }
         // Neighbouring sparks share one rectangle.
-        if (!drawing_.empty() && drawing_.back().intersects({area.x - 1, area.y - 1, area.width + 2, area.height + 2})) drawing_.back() = drawing_.back().united(area);
-        else drawing_.push_back(area);
+        if (!drawing_.empty() && drawing_.back().intersects({area.x - 1, area.y - 1, area.width + 2, area.height + 2}))
+            drawing_.back() = drawing_.back().united(area);
+        else
+            drawing_.push_back(area);
     }
     cairo_surface_mark_dirty(surface);
     if (particlesBlur) {

@@ -21,7 +21,9 @@ std::map<std::string, runtime::bitmap::BitmapDataPtr, std::less<>>& pictures() {
 constexpr double FIELD_WIDTH = 500, FIELD_HEIGHT = 100;
 } // namespace
 
-const std::map<std::string, runtime::bitmap::BitmapDataPtr, std::less<>>& SceneTextEffect::cache() { return pictures(); }
+const std::map<std::string, runtime::bitmap::BitmapDataPtr, std::less<>>& SceneTextEffect::cache() {
+    return pictures();
+}
 void SceneTextEffect::resetCache() { pictures().clear(); }
 
 SceneTextEffect::SceneTextEffect(std::string text, int effects, double x, double y, double width, double height,
@@ -47,7 +49,8 @@ runtime::bitmap::BitmapDataPtr SceneTextEffect::render() const {
     runtime::text::TextFormat format = startFormat;
     // Floating texts draw with the bundled fonts only; a font the bundle lacks gets its face.
     if (!runtime::text::FontRegistry::instance().hasEmbeddedFamily(format.font)) {
-        Log::write("SceneTextEffect: the font \"" + format.font + "\" is not embedded; \"" + DEFAULT_FONT + "\" is used");
+        Log::write("SceneTextEffect: the font \"" + format.font + "\" is not embedded; \"" + DEFAULT_FONT +
+                   "\" is used");
         format.font = DEFAULT_FONT;
     }
     auto field = std::make_shared<runtime::text::TextField>();

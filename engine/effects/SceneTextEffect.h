@@ -45,7 +45,8 @@ public:
     // Length of the motions in milliseconds.
     double duration = 3000;
     int effects = 0;
-    runtime::text::TextFormat startFormat{DEFAULT_FONT, 20, 0x000000, false, false, false, runtime::text::TextAlign::Left, 0, 0};
+    runtime::text::TextFormat startFormat{
+        DEFAULT_FONT, 20, 0x000000, false, false, false, runtime::text::TextAlign::Left, 0, 0};
 
     // Renders (or takes from the cache) and animates the text. An empty text shows nothing and
     // takes the effect off its parent, with no completion.

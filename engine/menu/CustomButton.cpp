@@ -115,7 +115,8 @@ void CustomButton::followEmulatedPointer() {
     bool inside = insideItemBox(pointer->xPos, pointer->yPos);
     if (inside && !mouseIsOver_) {
         auto me = self();
-        pointer->activeButton = std::shared_ptr<core::EmulatedMouseClickInterface>(me, static_cast<core::EmulatedMouseClickInterface*>(this));
+        pointer->activeButton = std::shared_ptr<core::EmulatedMouseClickInterface>(
+            me, static_cast<core::EmulatedMouseClickInterface*>(this));
         buttonOver();
     } else if (!inside && mouseIsOver_) {
         releaseEmulatedPointer(this);

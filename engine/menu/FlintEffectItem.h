@@ -16,7 +16,6 @@ public:
     // Snow is advanced by this much at once, so that the flakes fill the area from the first frame.
     static constexpr double SNOW_RUN_AHEAD_SECONDS = 10;
 
-
     const std::string& effectName() const { return effectName_; }
     const runtime::particles::EmitterPtr& emitter() const { return emitter_; }
     const runtime::particles::EmitterPtr& smoke() const { return smoke_; }

@@ -25,7 +25,8 @@ void GallerySelectorItem::create() {
     positionThumbs();
 }
 
-std::optional<runtime::geom::Rect> GallerySelectorItem::thumbArea(int index, const runtime::bitmap::BitmapData& picture) {
+std::optional<runtime::geom::Rect> GallerySelectorItem::thumbArea(int index,
+                                                                  const runtime::bitmap::BitmapData& picture) {
     const runtime::geom::Rect whole = picture.rect();
     const pugi::xml_node area = SceneConfig::imageSet(index).child("thumbArea");
     if (!area) return whole;
@@ -47,8 +48,9 @@ void GallerySelectorItem::fillSceneThumbArray() {
         if (auto picture = MenuAssets::pictureAt(imageArray_.get(), i)) {
             if (auto area = thumbArea(int(i), *picture)) {
                 auto cut = runtime::bitmap::ImageUtility::crop(*picture, *area);
-                auto small = runtime::bitmap::ImageUtility::resize(cut.get(), ROW_MAX_WIDTH, std::floor(maxSceneHeight_),
-                                                                   runtime::bitmap::ResizeStyle::ConstrainProportions);
+                auto small =
+                    runtime::bitmap::ImageUtility::resize(cut.get(), ROW_MAX_WIDTH, std::floor(maxSceneHeight_),
+                                                          runtime::bitmap::ResizeStyle::ConstrainProportions);
                 if (small) {
                     thumb = ImageSelectorThumb::make(std::move(small), "galleryScene", std::to_string(i));
                     thumb->sceneId = int(i);

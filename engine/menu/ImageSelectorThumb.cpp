@@ -7,9 +7,10 @@ namespace engine::menu {
 
 namespace ev = runtime::events;
 
-std::shared_ptr<ImageSelectorThumb> ImageSelectorThumb::make(runtime::bitmap::BitmapDataPtr picture, std::string varName,
-                                                             std::string value) {
-    std::shared_ptr<ImageSelectorThumb> thumb(new ImageSelectorThumb(std::move(picture), std::move(varName), std::move(value)));
+std::shared_ptr<ImageSelectorThumb> ImageSelectorThumb::make(runtime::bitmap::BitmapDataPtr picture,
+                                                             std::string varName, std::string value) {
+    std::shared_ptr<ImageSelectorThumb> thumb(
+        new ImageSelectorThumb(std::move(picture), std::move(varName), std::move(value)));
     std::weak_ptr<ImageSelectorThumb> weak = thumb;
     auto on = [&](const char* type, void (ImageSelectorThumb::*handler)()) {
         thumb->addRegistration(thumb->listen(type, [weak, handler](ev::Event&) {

@@ -19,7 +19,7 @@ public:
     static constexpr double DIM_ALPHA = 0.8;
 
     static std::shared_ptr<ImageSelectorThumb> make(runtime::bitmap::BitmapDataPtr picture, std::string varName,
-                                                     std::string value);
+                                                    std::string value);
     ~ImageSelectorThumb() override;
 
     // Selects the thumbnail when the key holds its value; dims it when the key moved away.

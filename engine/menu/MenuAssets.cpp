@@ -5,7 +5,9 @@
 
 namespace engine::menu {
 
-runtime::bitmap::BitmapDataPtr MenuAssets::picture(const std::string& name) { return core::AssetLibrary::getBitmap(name); }
+runtime::bitmap::BitmapDataPtr MenuAssets::picture(const std::string& name) {
+    return core::AssetLibrary::getBitmap(name);
+}
 
 runtime::display::DisplayObjectPtr MenuAssets::animation(const std::string& name) {
     return core::AssetLibrary::getMovieClip(name);

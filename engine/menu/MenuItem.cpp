@@ -53,7 +53,8 @@ double position(const pugi::xml_node& element, const char* name) {
     if (!ElementReader::has(element, name)) return 0;
     double v = core::Utility::calculateValue(ElementReader::text(element, name));
     if (std::isfinite(v)) return v;
-    runtime::core::Log::write(std::string("MenuItem: the ") + name + " \"" + std::string(ElementReader::text(element, name)) +
+    runtime::core::Log::write(std::string("MenuItem: the ") + name + " \"" +
+                              std::string(ElementReader::text(element, name)) +
                               "\" is no finite number, 0 is taken: " + ElementReader::print(element));
     return 0;
 }

@@ -160,7 +160,8 @@ void MenuItemBase::checkForStateOverrides() {
     const std::string_view itemKey = ElementReader::text(myData_, "varName");
     for (pugi::xml_node state : myData_.children("state")) {
         std::string_view key = ElementReader::has(state, "varName") ? ElementReader::text(state, "varName") : itemKey;
-        if (GameState::get(key).looseEquals(GameValue(ElementReader::text(state, "varValue")))) pullValuesFromNode(state);
+        if (GameState::get(key).looseEquals(GameValue(ElementReader::text(state, "varValue"))))
+            pullValuesFromNode(state);
     }
 }
 
@@ -372,7 +373,8 @@ void MenuItemBase::createText() {
     textFormat_.font = font;
     textFormat_.size = core::NumberText::parse(Utility::replaceText(myFontSize_));
     textFormat_.color = ElementReader::color(Utility::replaceText(myColor_));
-    textFormat_.align = runtime::text::textAlignFromName(Utility::replaceText(myAlign_)).value_or(runtime::text::TextAlign::Left);
+    textFormat_.align =
+        runtime::text::textAlignFromName(Utility::replaceText(myAlign_)).value_or(runtime::text::TextAlign::Left);
     textFormat_.bold = ElementReader::isTrue(myData_, "bold");
     if (ElementReader::has(myData_, "leading")) textFormat_.leading = ElementReader::number(myData_, "leading", 0);
     textField_->setDefaultTextFormat(textFormat_);
@@ -400,8 +402,10 @@ void MenuItemBase::setText() {
     } else {
         // Asked on every call, since a translation may change at any time; the kept buffers
         // make an unchanged label allocate nothing.
-        if (auto* manager = ExternalAPIManager::REFERENCE) manager->translateText(baseText_, translation_);
-        else translation_.assign(baseText_);
+        if (auto* manager = ExternalAPIManager::REFERENCE)
+            manager->translateText(baseText_, translation_);
+        else
+            translation_.assign(baseText_);
         MenuText::fill(translation_, shownText_);
     }
     MenuText::fixXMLNewlines(shownText_);

@@ -113,9 +113,7 @@ protected:
     void showPicture(const std::string& name);
     // The name of the picture creation shows: `id` with placeholders filled, else `src`, else `source`.
     std::string pictureName() const;
-    std::shared_ptr<MenuItemBase> self() {
-        return std::static_pointer_cast<MenuItemBase>(shared_from_this());
-    }
+    std::shared_ptr<MenuItemBase> self() { return std::static_pointer_cast<MenuItemBase>(shared_from_this()); }
     // The element's `width` and `height` (0 when missing or no number).
     double boxWidth() const;
     double boxHeight() const;

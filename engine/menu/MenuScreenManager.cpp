@@ -16,7 +16,9 @@ MenuScreenManager::MenuScreenManager() : prefix_(GameState::getText("menuAppend"
 
 MenuScreenManager::~MenuScreenManager() = default;
 
-void MenuScreenManager::setXML(std::shared_ptr<const pugi::xml_document> document) { ownDocument_ = std::move(document); }
+void MenuScreenManager::setXML(std::shared_ptr<const pugi::xml_document> document) {
+    ownDocument_ = std::move(document);
+}
 
 const pugi::xml_document* MenuScreenManager::document() const {
     if (ownDocument_) return ownDocument_.get();
@@ -68,7 +70,9 @@ void MenuScreenManager::renderMenu(const std::string& menuName, bool skipTransit
     // The element: by id, else by label, with the layout prefix.
     const pugi::xml_document* doc = document();
     pugi::xml_node menu = doc ? findMenu(*doc, prefix_ + menuName) : pugi::xml_node();
-    if (!menu) Log::write("MenuScreenManager.renderMenu: no menu has the id or label \"" + prefix_ + menuName + "\"; an empty screen is shown");
+    if (!menu)
+        Log::write("MenuScreenManager.renderMenu: no menu has the id or label \"" + prefix_ + menuName +
+                   "\"; an empty screen is shown");
     writeTransitionKeys(menu);
     if (ElementReader::has(menu, "menuAudio") && !skipAudio)
         core::ActionManager::doAction("playMenuAudio," + std::string(ElementReader::text(menu, "menuAudio")));

@@ -22,8 +22,9 @@ void MenuText::fill(std::string_view text, std::string& out) {
             out.append(text.substr(at));
             return;
         }
-        std::string_view key = close == std::string_view::npos || close < open ? std::string_view()
-                                                                               : text.substr(open + 1, close - open - 1);
+        std::string_view key = close == std::string_view::npos || close < open
+                                   ? std::string_view()
+                                   : text.substr(open + 1, close - open - 1);
         if (close == std::string_view::npos || close < open || key.find('{') != std::string_view::npos) break;
         const GameValue v = GameState::get(key);
         if (v.isAbsent() || v.isNoValue()) {

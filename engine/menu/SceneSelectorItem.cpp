@@ -31,8 +31,9 @@ void SceneSelectorItem::fillSceneThumbArray() {
         runtime::bitmap::BitmapDataPtr picture = MenuAssets::picture("images/thumb_" + std::to_string(i) + ".png");
         // Without a thumbnail of its own, a scene shows its picture made small once, here.
         if (!picture)
-            picture = runtime::bitmap::ImageUtility::resize(MenuAssets::pictureAt(imageArray_.get(), i).get(), maxSceneWidth_,
-                                                            maxSceneHeight_, runtime::bitmap::ResizeStyle::ConstrainProportions);
+            picture = runtime::bitmap::ImageUtility::resize(MenuAssets::pictureAt(imageArray_.get(), i).get(),
+                                                            maxSceneWidth_, maxSceneHeight_,
+                                                            runtime::bitmap::ResizeStyle::ConstrainProportions);
         auto thumb = SceneThumb::make(int(i), maxSceneWidth_, maxSceneHeight_);
         thumb->receiveBitmapData(std::move(picture));
         sceneThumbArray_.push_back(std::move(thumb));

@@ -125,7 +125,8 @@ void SceneThumb::followEmulatedPointer() {
         // A locked thumbnail becomes the target too (its Enter is refused), without a highlight.
         pointerOver_ = true;
         auto me = selfPtr();
-        pointer->activeButton = std::shared_ptr<core::EmulatedMouseClickInterface>(me, static_cast<core::EmulatedMouseClickInterface*>(this));
+        pointer->activeButton = std::shared_ptr<core::EmulatedMouseClickInterface>(
+            me, static_cast<core::EmulatedMouseClickInterface*>(this));
         mouseIn();
     } else if (!inside && pointerOver_) {
         // Leaving releases the target, also a locked one, whose shade stays.

@@ -3,8 +3,8 @@
 // the lock shade (a scene not reached yet) or the highlight under the pointer. An unlocked
 // thumbnail takes clicks, which start play at its scene, and follows the emulated pointer.
 #include "engine/core/EmulatedMouseClickInterface.h"
-#include "runtime/core/Disposable.h"
 #include "runtime/bitmap/BitmapData.h"
+#include "runtime/core/Disposable.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"

@@ -47,12 +47,18 @@ SharedPictureItem::Framing SharedPictureItem::frame(runtime::bitmap::BitmapData&
         const double left = 0, centreX = std::trunc((pw - ww) / 2), right = pw - ww;
         const double top = 0, centreY = std::trunc((ph - wh) / 2), bottom = ph - wh;
         Rect window;
-        if (cropStyle == 1) window = {centreX, centreY, ww, wh};
-        else if (cropStyle == 2) window = {centreX, top, ww, wh};
-        else if (cropStyle == 3) window = {centreX, bottom, ww, wh};
-        else if (cropStyle == 4) window = {left, centreY, ww, wh};
-        else if (cropStyle == 5) window = {right, centreY, ww, wh};
-        else return {};
+        if (cropStyle == 1)
+            window = {centreX, centreY, ww, wh};
+        else if (cropStyle == 2)
+            window = {centreX, top, ww, wh};
+        else if (cropStyle == 3)
+            window = {centreX, bottom, ww, wh};
+        else if (cropStyle == 4)
+            window = {left, centreY, ww, wh};
+        else if (cropStyle == 5)
+            window = {right, centreY, ww, wh};
+        else
+            return {};
         auto cut = ImageUtility::crop(picture, window);
         return {resized(cut.get(), ResizeStyle::Stretch), {}};
     }

@@ -25,8 +25,9 @@ double TimerItem::delayOf(const pugi::xml_node& element) {
 void TimerItem::start() {
     const double delay = delayOf(myData_);
     if (std::isnan(delay)) {
-        runtime::core::Log::write("TimerItem: the time \"" + std::string(ElementReader::text(myData_, "time")) +
-                                  "\" is no number of milliseconds, the timer is skipped: " + ElementReader::print(myData_));
+        runtime::core::Log::write(
+            "TimerItem: the time \"" + std::string(ElementReader::text(myData_, "time")) +
+            "\" is no number of milliseconds, the timer is skipped: " + ElementReader::print(myData_));
         return;
     }
     // A repeating timer is the platform's repeating timer: it comes due one delay after the last

@@ -16,7 +16,8 @@ const std::pair<const char*, const char*> MENU_PICTURES[] = {
     {"credits.jpg", "Bitmap4"},   {"pause.jpg", "Bitmap5"},      {"won.jpg", "Bitmap6"},  {"choice1.jpg", "Bitmap7"},
     {"choice2.jpg", "Bitmap8"},   {"choice3.jpg", "Bitmap9"},
 };
-const char* const SOUNDS[] = {"music", "sceneAdvance", "gameWin", "startGame", "hintShake", "hintReveal", "foundObject", "missedClick"};
+const char* const SOUNDS[] = {"music",     "sceneAdvance", "gameWin",     "startGame",
+                              "hintShake", "hintReveal",   "foundObject", "missedClick"};
 } // namespace
 
 InitMainAssets::InitMainAssets(const core::EmbeddedAssetTable& embedded) : assets_(embedded, "main") {

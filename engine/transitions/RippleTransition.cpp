@@ -8,7 +8,9 @@
 
 namespace engine::transitions {
 
-int64_t RippleTransition::runDuration() const { return wholeMilliseconds(transitionManager()->transitionTime() * 4000); }
+int64_t RippleTransition::runDuration() const {
+    return wholeMilliseconds(transitionManager()->transitionTime() * 4000);
+}
 
 void RippleTransition::started() {
     ripple_ = std::make_unique<runtime::bitmap::WaterRipple>(baseLayer(), STRENGTH, CELL_SIZE);

@@ -34,8 +34,8 @@ void SlideLeftSplitTransition::draw(double t) {
     compositor_.copyOverBlack(*base_, *leftStrip_, window_, {0, 0});
     compositor_.copyOverBlack(*base_, *rightStrip_, window_, {rightPane_, 0});
     compositor_.fill(*base_, Rect{window_.width, 0, rightPane_ - window_.width, window_.height}, BLACK);
-    compositor_.fill(*base_, Rect{rightPane_ + window_.width, 0, width() - (rightPane_ + window_.width), window_.height},
-                     BLACK);
+    compositor_.fill(
+        *base_, Rect{rightPane_ + window_.width, 0, width() - (rightPane_ + window_.width), window_.height}, BLACK);
 }
 
 void SlideLeftSplitTransition::stop() {

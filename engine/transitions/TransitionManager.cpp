@@ -116,16 +116,22 @@ runtime::core::Registration TransitionManager::onComplete(CompleteHandler handle
 }
 
 bool TransitionManager::getTweenProperty(std::string_view name, double& value) const {
-    if (name == "width") value = width_;
-    else if (name == "height") value = height_;
-    else return Sprite::getTweenProperty(name, value);
+    if (name == "width")
+        value = width_;
+    else if (name == "height")
+        value = height_;
+    else
+        return Sprite::getTweenProperty(name, value);
     return true;
 }
 
 bool TransitionManager::setTweenProperty(std::string_view name, double value) {
-    if (name == "width") width_ = value;
-    else if (name == "height") height_ = value;
-    else return Sprite::setTweenProperty(name, value);
+    if (name == "width")
+        width_ = value;
+    else if (name == "height")
+        height_ = value;
+    else
+        return Sprite::setTweenProperty(name, value);
     return true;
 }
 

@@ -43,8 +43,17 @@ extern "C" __attribute__((visibility("default"))) const RtModuleTable* rt_module
         const game::ModuleClass* all = game::ModuleClasses::all(count);
         for (size_t i = 0; i < count; i++)
             classes.push_back({all[i].name, all[i].create ? &createByName : nullptr, all[i].statics});
-        table = {sizeof(RtModuleTable), RT_MODULE_TABLE_VERSION, "marshwell", 30, 1024, 600, "Preloader",
-                 uint32_t(classes.size()), classes.data(), game::TestHooks::table(), &configure};
+        table = {sizeof(RtModuleTable),
+                 RT_MODULE_TABLE_VERSION,
+                 "marshwell",
+                 30,
+                 1024,
+                 600,
+                 "Preloader",
+                 uint32_t(classes.size()),
+                 classes.data(),
+                 game::TestHooks::table(),
+                 &configure};
     }
     return &table;
 }

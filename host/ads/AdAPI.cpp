@@ -34,8 +34,8 @@ const AdApiEntryPoints& AdAPI::entryPoints() {
     static const AdApiEntryPoints points = {
         sizeof(AdApiEntryPoints), ADAPI_ENTRY_POINTS_VERSION, &wrapperAssignCallback,
         [](const char* message, const RtValue* args, uint32_t count, RtError* error) {
-            return BoundaryCall::capture(
-                error, [&] { receive(message ? message : "", ModuleValue::fromC(args, count)); });
+            return BoundaryCall::capture(error,
+                                         [&] { receive(message ? message : "", ModuleValue::fromC(args, count)); });
         }};
     return points;
 }

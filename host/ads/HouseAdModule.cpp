@@ -26,9 +26,17 @@ const RtModuleClass CLASSES[] = {
     {ADAPI_QUALIFIED_NAME, nullptr, &host::ads::AdAPI::entryPoints()},
 };
 
-const RtModuleTable TABLE = {sizeof(RtModuleTable), RT_MODULE_TABLE_VERSION, "house ad", 0,
-                             int32_t(host::ads::HouseBanner::WIDTH), int32_t(host::ads::HouseBanner::HEIGHT),
-                             ROOT_CLASS, uint32_t(std::size(CLASSES)), CLASSES, nullptr, nullptr};
+const RtModuleTable TABLE = {sizeof(RtModuleTable),
+                             RT_MODULE_TABLE_VERSION,
+                             "house ad",
+                             0,
+                             int32_t(host::ads::HouseBanner::WIDTH),
+                             int32_t(host::ads::HouseBanner::HEIGHT),
+                             ROOT_CLASS,
+                             uint32_t(std::size(CLASSES)),
+                             CLASSES,
+                             nullptr,
+                             nullptr};
 
 } // namespace
 

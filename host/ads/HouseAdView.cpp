@@ -9,9 +9,8 @@ HouseAdView::HouseAdView() {
     setName("house ad");
     setButtonMode(true);
     show(0);
-    addEventListener(runtime::events::MouseEvent::CLICK, [this](runtime::events::Event&) {
-        AdAPI::openLink(banner_->design().link);
-    });
+    addEventListener(runtime::events::MouseEvent::CLICK,
+                     [this](runtime::events::Event&) { AdAPI::openLink(banner_->design().link); });
 }
 
 void HouseAdView::showNext() { show((index_ + 1) % HouseBanner::designs().size()); }

@@ -64,12 +64,12 @@ void fillTriangle(Graphics& g, double x1, double y1, double x2, double y2, doubl
 
 const std::vector<HouseBanner::Design>& HouseBanner::designs() {
     static const std::vector<Design> all = {
-        {"Hidden Harbour", "Spot what changed in a busy fishing port", "https://www.pellory-games.example/games/hiddenharbour",
-         Scene::Harbour, 0x1f5f8b, 0x0d3350, 0xffc436},
-        {"Quiet Meadow", "Find the differences among the wildflowers", "https://www.pellory-games.example/games/quietmeadow",
-         Scene::Meadow, 0x5b9a3c, 0x2f5d1e, 0xfff1a8},
-        {"Lantern Woods", "Differences glow in the woods at night", "https://www.pellory-games.example/games/lanternwoods",
-         Scene::Woods, 0x3a2f6b, 0x17122e, 0xffb347},
+        {"Hidden Harbour", "Spot what changed in a busy fishing port",
+         "https://www.pellory-games.example/games/hiddenharbour", Scene::Harbour, 0x1f5f8b, 0x0d3350, 0xffc436},
+        {"Quiet Meadow", "Find the differences among the wildflowers",
+         "https://www.pellory-games.example/games/quietmeadow", Scene::Meadow, 0x5b9a3c, 0x2f5d1e, 0xfff1a8},
+        {"Lantern Woods", "Differences glow in the woods at night",
+         "https://www.pellory-games.example/games/lanternwoods", Scene::Woods, 0x3a2f6b, 0x17122e, 0xffb347},
     };
     return all;
 }

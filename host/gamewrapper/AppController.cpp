@@ -25,7 +25,8 @@ AppController::AppController(runtime::display::Stage& stage, runtime::geom::Rect
                 if (!alive.expired()) (this->*action)();
             });
         };
-        harness_->createConsole({command("Pause", &AppController::pauseGame), command("Resume", &AppController::resumeGame),
+        harness_->createConsole({command("Pause", &AppController::pauseGame),
+                                 command("Resume", &AppController::resumeGame),
                                  command("Quit", &AppController::quitGame), command("Test", &AppController::test)});
         TestHarness* console = harness_.get();
         log = [console](const std::string& message, int level) { console->log(message, level); };
@@ -48,8 +49,10 @@ AppController::~AppController() {
 void AppController::loadGame(const std::string& address) { gameWrapper_->loadGame(address); }
 
 void AppController::onGameEvent(const std::string& command) {
-    if (command == GameWrapper::CMD_SHOW_MORE_GAMES) showMoreGames();
-    else if (command == GameWrapper::CMD_QUIT_GAME) onGameQuit();
+    if (command == GameWrapper::CMD_SHOW_MORE_GAMES)
+        showMoreGames();
+    else if (command == GameWrapper::CMD_QUIT_GAME)
+        onGameQuit();
 }
 
 void AppController::showMoreGames() {

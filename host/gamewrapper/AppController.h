@@ -17,7 +17,8 @@ namespace host::gamewrapper {
 
 class AppController {
 public:
-    AppController(runtime::display::Stage& stage, runtime::geom::Rect screenRect, AppContext context, AppShell shell = {});
+    AppController(runtime::display::Stage& stage, runtime::geom::Rect screenRect, AppContext context,
+                  AppShell shell = {});
     virtual ~AppController();
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;

@@ -58,7 +58,8 @@ BuildSettings BuildSettings::fromFile(const std::filesystem::path& file) {
             for (const json& link : *it) {
                 if (s.directLinks.size() == MAX_DIRECT_LINKS) {
                     runtime::core::Log::write("settings: " + file.string() + ": more than " +
-                                              std::to_string(MAX_DIRECT_LINKS) + " direct links; the rest are left out");
+                                              std::to_string(MAX_DIRECT_LINKS) +
+                                              " direct links; the rest are left out");
                     break;
                 }
                 if (!link.is_object()) {
@@ -75,8 +76,10 @@ BuildSettings BuildSettings::fromFile(const std::filesystem::path& file) {
         } else {
             const json& a = *it;
             if (auto n = a.find("gameNumber"); n != a.end()) {
-                if (n->is_number()) s.analytics.gameNumber = n->get<double>();
-                else wrongKind(file, "analytics.gameNumber", "a number");
+                if (n->is_number())
+                    s.analytics.gameNumber = n->get<double>();
+                else
+                    wrongKind(file, "analytics.gameNumber", "a number");
             }
             s.analytics.guid = textOf(a, "guid", file);
             s.analytics.apiKey = textOf(a, "apiKey", file);

@@ -19,11 +19,13 @@ bool GameConfigurationFile::read(const std::string& path, std::string& text, std
     if (!in) return error = "cannot read " + where + ": " + std::strerror(errno), false;
     text.assign(size_t(st.st_size), '\0');
     in.read(text.data(), std::streamsize(text.size()));
-    if (in.gcount() != std::streamsize(text.size())) return error = "cannot read " + where + ": it changed while read", false;
+    if (in.gcount() != std::streamsize(text.size()))
+        return error = "cannot read " + where + ": it changed while read", false;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed)
-        return error = "cannot parse " + where + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset),
+        return error =
+                   "cannot parse " + where + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset),
                false;
     if (!document.child("difGame")) return error = "cannot use " + where + ": its root element is not difGame", false;
     return true;

@@ -119,9 +119,10 @@ void GameWrapper::loadAndShowGame(const std::string& address) {
         gameLoader_->setPosition(place.x, place.y);
     }
     // The module's uncaught errors are heard from the start of its load on.
-    loaderListeners_.listen(*gameLoader_, alive_,
-                            {[this] { onGameLoaded(); }, [this](const std::string& error) { onGameLoadError(error); },
-                             [this](const std::string& message, const std::string& where) { onGameError(message, where); }});
+    loaderListeners_.listen(
+        *gameLoader_, alive_,
+        {[this] { onGameLoaded(); }, [this](const std::string& error) { onGameLoadError(error); },
+         [this](const std::string& message, const std::string& where) { onGameError(message, where); }});
     gameLoader_->setVisible(false);
     stage_.addChildAt(gameLoader_, 0);
     log("begin loading '" + url + "'", 0);
@@ -141,7 +142,8 @@ void GameWrapper::onGameLoaded() {
     }
     std::weak_ptr<int> alive = alive_;
     auto proxy = std::make_shared<ApiProxy>(
-        api, module.domain(), [this, alive](const std::string& command, const std::string& id, const ApiProxy::Arguments& args) {
+        api, module.domain(),
+        [this, alive](const std::string& command, const std::string& id, const ApiProxy::Arguments& args) {
             if (!alive.expired()) onGameApiEvent(command, id, args);
         });
     // The game may have been shut down from inside the handshake.
@@ -167,19 +169,28 @@ void GameWrapper::notifyGame(const std::string& notification) {
 
 // ---- commands ----
 
-void GameWrapper::onGameApiEvent(const std::string& command, const std::string& gameId, const ApiProxy::Arguments& args) {
+void GameWrapper::onGameApiEvent(const std::string& command, const std::string& gameId,
+                                 const ApiProxy::Arguments& args) {
     log("GameAPIEvent:" + command, 0);
-    if (command == CMD_OPEN_APP_PURCHASE_PAGE) onOpenAppPurchasePage(CommandArguments::asText(args, 0));
-    else if (command == CMD_SHOW_AD) onShowAd(CommandArguments::asInteger(args, 0), CommandArguments::asInteger(args, 1));
-    else if (command == CMD_REMOVE_AD) onRemoveAd();
-    else if (command == CMD_SHOW_NEXT_AD) onShowNextAd();
+    if (command == CMD_OPEN_APP_PURCHASE_PAGE)
+        onOpenAppPurchasePage(CommandArguments::asText(args, 0));
+    else if (command == CMD_SHOW_AD)
+        onShowAd(CommandArguments::asInteger(args, 0), CommandArguments::asInteger(args, 1));
+    else if (command == CMD_REMOVE_AD)
+        onRemoveAd();
+    else if (command == CMD_SHOW_NEXT_AD)
+        onShowNextAd();
     else if (command == CMD_RECEIVE_STAT)
         onReceiveStat(CommandArguments::asText(args, 0), CommandArguments::asInteger(args, 1),
                       CommandArguments::asBoolean(args, 2), CommandArguments::asText(args, 3));
-    else if (command == CMD_PAUSE_GAME) onGamePause();
-    else if (command == CMD_RESUME_GAME) onGameResume();
-    else if (command == CMD_GAME_READY) onGameApiReady(gameId, CommandArguments::asInteger(args, 0));
-    else if (command == CMD_QUIT_GAME) onGameQuit();
+    else if (command == CMD_PAUSE_GAME)
+        onGamePause();
+    else if (command == CMD_RESUME_GAME)
+        onGameResume();
+    else if (command == CMD_GAME_READY)
+        onGameApiReady(gameId, CommandArguments::asInteger(args, 0));
+    else if (command == CMD_QUIT_GAME)
+        onGameQuit();
     signaler.dispatch(command);
 }
 
@@ -208,7 +219,8 @@ void GameWrapper::onShowNextAd() {
     if (inGameAd_) inGameAd_->showNextAd();
 }
 
-void GameWrapper::onReceiveStat(const std::string& name, int32_t value, bool showLeaderboard, const std::string& statType) {
+void GameWrapper::onReceiveStat(const std::string& name, int32_t value, bool showLeaderboard,
+                                const std::string& statType) {
     log("Stat Received, Name:" + name + " value:" + std::to_string(value) +
             " showLeaderBoard:" + (showLeaderboard ? "true" : "false") + " statType:" + statType,
         0);

@@ -7,9 +7,12 @@ namespace host::gamewrapper {
 std::string HostLog::line(const std::string& message, int level) {
     std::string out = level == 0 ? "host: " : "host error: ";
     for (char c : message) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }

@@ -23,9 +23,10 @@ void InGameAd::loadAndShowAd(int x, int y) {
     adLoader_ = std::make_shared<runtime::module::Loader>();
     adLoader_->setPosition(x, y);
     // The module's uncaught errors are heard from the start of its load on.
-    loaderListeners_.listen(*adLoader_, alive_,
-                            {[this] { onAdLoaded(); }, [this](const std::string& error) { onAdLoadError(error); },
-                             [this](const std::string& message, const std::string& where) { onAdError(message, where); }});
+    loaderListeners_.listen(
+        *adLoader_, alive_,
+        {[this] { onAdLoaded(); }, [this](const std::string& error) { onAdLoadError(error); },
+         [this](const std::string& message, const std::string& where) { onAdError(message, where); }});
     adLoader_->setVisible(false);
     stage_.addChild(adLoader_);
     // Every load opens the module in a new, empty code domain of its own; the remote one only
@@ -46,15 +47,17 @@ void InGameAd::onAdLoaded() {
         return;
     }
     std::weak_ptr<int> alive = alive_;
-    auto proxy = std::make_shared<AdApiProxy>(api, module.domain(),
-                                              [this, alive](const std::string& name, const AdApiProxy::Arguments& args) {
-                                                  if (!alive.expired()) onAdApiMessage(name, args);
-                                              });
+    auto proxy = std::make_shared<AdApiProxy>(
+        api, module.domain(), [this, alive](const std::string& name, const AdApiProxy::Arguments& args) {
+            if (!alive.expired()) onAdApiMessage(name, args);
+        });
     apiProxy_ = proxy;
     proxy->notifyAd(ADAPI_MSG_SET_GAME_ID, {gameId_});
     proxy->notifyAd(ADAPI_MSG_LOG, {"gameView." + gameId_});
-    if (removeAfterLoadedOrError_) shutdownAd();
-    else if (adLoader_) adLoader_->setVisible(true);
+    if (removeAfterLoadedOrError_)
+        shutdownAd();
+    else if (adLoader_)
+        adLoader_->setVisible(true);
     // Counted also when the advertisement was removed just now.
     countAndFlush("adView." + gameId_);
 }

@@ -26,7 +26,8 @@ void Main::main(AppShell shell, const std::string& gameFile) {
     AppContext context = AppContext::forPlatform(StoreBuild::platform(), settings);
     const auto& a = settings.analytics;
     runtime::net::AnalyticsClient::instance().startVisit(a.gameNumber, a.guid, a.apiKey, a.source);
-    controller() = std::make_unique<SingleAppController>(stage, SCREEN_RECT, std::move(context), std::move(shell), gameFile);
+    controller() =
+        std::make_unique<SingleAppController>(stage, SCREEN_RECT, std::move(context), std::move(shell), gameFile);
 }
 
 } // namespace host::gamewrapper

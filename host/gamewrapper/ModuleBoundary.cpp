@@ -7,8 +7,8 @@
 
 namespace host::gamewrapper {
 
-using runtime::module::BoundaryCall;
 using runtime::core::Domain;
+using runtime::module::BoundaryCall;
 
 void ModuleBoundary::callModule(runtime::core::DomainId domain, const char* entryPoint,
                                 const std::function<int32_t(RtError*)>& call) {

@@ -23,7 +23,8 @@ MoreGamesShim::MoreGamesShim(runtime::geom::Rect screenRect, std::shared_ptr<ui:
 
     closeButton_ = std::make_shared<ui::SimpleButton>(closeCommand_);
     const double b = closeButton_->height();
-    closeButton_->setPosition(screenRect_.width - closeButton_->width() - b * 0.2, screenRect_.bottom() - b - b * 0.2 - 10);
+    closeButton_->setPosition(screenRect_.width - closeButton_->width() - b * 0.2,
+                              screenRect_.bottom() - b - b * 0.2 - 10);
     addChild(closeButton_);
 
     // The view leaves the close button uncovered.
@@ -54,7 +55,9 @@ void MoreGamesShim::setStatus(const std::string& text) {
     placeStatus();
 }
 
-void MoreGamesShim::placeStatus() { txtStatus_->setY(webViewArea_.y + webViewArea_.height / 2 - txtStatus_->height() / 2); }
+void MoreGamesShim::placeStatus() {
+    txtStatus_->setY(webViewArea_.y + webViewArea_.height / 2 - txtStatus_->height() / 2);
+}
 
 ParsedURL MoreGamesShim::parseURL(const std::string& text) { return GameWrapper::parseURL(text); }
 
@@ -64,7 +67,8 @@ void MoreGamesShim::onStageAdd() {
     addRegistration(listen(Event::REMOVED_FROM_STAGE, [this](Event&) { onStageRemove(); }));
     // Keys reach the panel instead of the game, and end there.
     auto* stage = this->stage();
-    if (auto* f = stage->focus()) previousFocus_ = std::static_pointer_cast<runtime::display::DisplayObject>(f->shared_from_this());
+    if (auto* f = stage->focus())
+        previousFocus_ = std::static_pointer_cast<runtime::display::DisplayObject>(f->shared_from_this());
     stage->setFocus(std::static_pointer_cast<runtime::display::DisplayObject>(shared_from_this()));
     auto swallow = [](Event& e) { e.stopPropagation(); };
     addRegistration(listen(KeyboardEvent::KEY_DOWN, swallow));

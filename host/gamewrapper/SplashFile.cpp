@@ -41,7 +41,8 @@ runtime::core::Result<SplashFile> SplashFile::read(const std::string& path) {
     if (!in.read(bytes.data(), size)) return Failure{"cannot read " + path};
 
     auto bad = [&](const std::string& why) { return Failure{path + " is no splash file: " + why}; };
-    if (bytes.size() < sizeof MAGIC || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) return bad("wrong signature");
+    if (bytes.size() < sizeof MAGIC || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0)
+        return bad("wrong signature");
     Reader r{bytes, sizeof MAGIC};
     uint32_t version, w, h, milliRate, count;
     if (!r.u32(version) || !r.u32(w) || !r.u32(h) || !r.u32(milliRate) || !r.u32(count)) return bad("it is cut short");

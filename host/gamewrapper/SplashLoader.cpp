@@ -31,8 +31,10 @@ void SplashLoader::loadNow(const std::string& path) {
     runtime::bitmap::CompressedPixels decoder;
     for (size_t i = 0; i < file.frames.size() && error.empty(); i++) {
         auto frame = decoder.decode(file.frames[i].data(), file.frames[i].size(), file.width, file.height, false);
-        if (frame) frames_.push_back(std::move(*frame));
-        else error = path + ": frame " + std::to_string(i) + ": " + frame.error();
+        if (frame)
+            frames_.push_back(std::move(*frame));
+        else
+            error = path + ": frame " + std::to_string(i) + ": " + frame.error();
     }
     if (!error.empty()) {
         frames_.clear();

@@ -106,9 +106,11 @@ int sign(const std::string& keyFile, const std::string& moduleFile) {
     if (!in) return fail("cannot read the module " + moduleFile);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (bytes.empty() || bytes.size() > MAX_MODULE_BYTES)
-        return fail("the module " + moduleFile + " is empty or larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes");
+        return fail("the module " + moduleFile + " is empty or larger than " + std::to_string(MAX_MODULE_BYTES) +
+                    " bytes");
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), key.bytes);
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                         key.bytes);
     std::printf("%s\n", base64(signature, sizeof signature).c_str());
     return 0;
 }

@@ -4,7 +4,8 @@
 
 namespace host::ui {
 
-runtime::geom::Rect GtkNativeWindow::placeBeside(int screenWidth, int screenHeight, int width, int height, int besideX) {
+runtime::geom::Rect GtkNativeWindow::placeBeside(int screenWidth, int screenHeight, int width, int height,
+                                                 int besideX) {
     int x = screenWidth >= besideX + width ? besideX : std::max(0, screenWidth - width);
     int h = screenHeight > 0 ? std::min(height, screenHeight) : height;
     return {double(x), 0, double(width), double(h)};

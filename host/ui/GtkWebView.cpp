@@ -86,7 +86,8 @@ gboolean GtkWebView::onChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle
         if (!self || child != GTK_WIDGET(self->view_)) return FALSE;
         StagePlacement p = self->window_.placement();
         double x0 = std::round(p.x + self->viewPort_.x * p.scale), y0 = std::round(p.y + self->viewPort_.y * p.scale);
-        double x1 = std::round(p.x + self->viewPort_.right() * p.scale), y1 = std::round(p.y + self->viewPort_.bottom() * p.scale);
+        double x1 = std::round(p.x + self->viewPort_.right() * p.scale),
+               y1 = std::round(p.y + self->viewPort_.bottom() * p.scale);
         *out = {int(x0), int(y0), std::max(1, int(x1 - x0)), std::max(1, int(y1 - y0))};
         // The page scales with the stage around it.
         double zoom = std::clamp(p.scale, 0.25, 4.0);
@@ -111,16 +112,13 @@ void GtkWebView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer t
             self->mainLoading_ = true;
             self->loadFailed_ = false;
             break;
-        case WEBKIT_LOAD_COMMITTED:
-            self->committed_ = true;
-            break;
+        case WEBKIT_LOAD_COMMITTED: self->committed_ = true; break;
         case WEBKIT_LOAD_FINISHED:
             self->mainLoading_ = false;
             // A failed load ends too, still showing what was there before.
             if (!self->loadFailed_) self->loadCompleted();
             break;
-        default:
-            break;
+        default: break;
         }
     });
     runtime::clock::Loop::endOfEvent();
@@ -161,7 +159,8 @@ gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
             return self->decideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-            WebKitNavigationAction* a = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            WebKitNavigationAction* a =
+                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
             LocationChange change{webkit_uri_request_get_uri(webkit_navigation_action_get_request(a)), false, true};
             self->allowLocationChange(change);
             webkit_policy_decision_ignore(decision);
@@ -179,9 +178,10 @@ gboolean GtkWebView::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
 bool GtkWebView::decideNavigation(WebKitNavigationPolicyDecision* decision) {
     WebKitNavigationAction* a = webkit_navigation_policy_decision_get_navigation_action(decision);
     bool redirect = webkit_navigation_action_is_redirect(a);
-    bool ofMainFrame = !committed_ || (redirect ? mainLoading_
-                                                : webkit_navigation_action_is_user_gesture(a) ||
-                                                      webkit_navigation_action_get_navigation_type(a) != WEBKIT_NAVIGATION_TYPE_OTHER);
+    bool ofMainFrame =
+        !committed_ || (redirect ? mainLoading_
+                                 : webkit_navigation_action_is_user_gesture(a) ||
+                                       webkit_navigation_action_get_navigation_type(a) != WEBKIT_NAVIGATION_TYPE_OTHER);
     if (!ofMainFrame) {
         webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
         return true;

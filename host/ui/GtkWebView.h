@@ -49,9 +49,9 @@ private:
     WebKitWebView* view_ = nullptr;
     runtime::geom::Rect viewPort_;
     bool shown_ = false;
-    bool committed_ = false;    // a page has been committed in the main frame
-    bool mainLoading_ = false;  // a load of the main frame is under way
-    bool loadFailed_ = false;   // and it failed: its end is no completion
+    bool committed_ = false;   // a page has been committed in the main frame
+    bool mainLoading_ = false; // a load of the main frame is under way
+    bool loadFailed_ = false;  // and it failed: its end is no completion
     double zoom_ = 1;
 };
 

@@ -11,7 +11,7 @@ using gamewrapper::Main;
 using runtime::clock::Loop;
 
 runtime::core::Result<void> HeadlessRun::run(std::istream& script, const std::string& gameFile,
-                                              std::optional<std::string> configuration) {
+                                             std::optional<std::string> configuration) {
     bool exitRequested = false;
     gamewrapper::AppShell shell;
     shell.logSink = &gamewrapper::HostLog::toTrace;

@@ -28,9 +28,10 @@ SimpleButton::SimpleButton(std::shared_ptr<Command> cmd) : cmd_(std::move(cmd)) 
     // band near the top.
     auto& g = graphics();
     g.lineStyle(2, OUTLINE_COLOUR);
-    g.beginGradientFill(runtime::display::GradientType::Linear, {0x3DA745, 0xC6E8C4, 0xB4E1B3, 0x40913C, 0x276128},
-                        {1, 1, 1, 1, 1}, {0, 15, 130, 135, 255},
-                        runtime::display::Graphics::createGradientBox(w * 1.2, h * 1.2, runtime::geom::radians(std::numbers::pi / 2)));
+    g.beginGradientFill(
+        runtime::display::GradientType::Linear, {0x3DA745, 0xC6E8C4, 0xB4E1B3, 0x40913C, 0x276128}, {1, 1, 1, 1, 1},
+        {0, 15, 130, 135, 255},
+        runtime::display::Graphics::createGradientBox(w * 1.2, h * 1.2, runtime::geom::radians(std::numbers::pi / 2)));
     g.drawRoundRect(0, 0, w * 1.2, h * 1.2, h * 0.4, h * 0.4);
     g.endFill();
 

@@ -6,8 +6,8 @@
 namespace host::ui {
 
 struct StagePlacement {
-    double x = 0, y = 0;  // top-left corner of the stage in area pixels
-    double scale = 1;     // area pixels per stage pixel
+    double x = 0, y = 0; // top-left corner of the stage in area pixels
+    double scale = 1;    // area pixels per stage pixel
 
     // The largest uniform scale at which the whole stage fits the area, centred.
     static StagePlacement fit(int stageWidth, int stageHeight, int areaWidth, int areaHeight);

@@ -9,8 +9,8 @@ namespace host::ui {
 using runtime::display::Stage;
 
 namespace {
-constexpr int POINTER_EVENTS = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                               GDK_LEAVE_NOTIFY_MASK | GDK_TOUCH_MASK;
+constexpr int POINTER_EVENTS =
+    GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_TOUCH_MASK;
 constexpr int KEY_EVENTS = GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK;
 } // namespace
 
@@ -107,7 +107,8 @@ gboolean StageView::onDraw(GtkWidget* w, cairo_t* cr, gpointer p) {
             cairo_pattern_set_extend(self->pattern_.get(), CAIRO_EXTEND_PAD);
             self->patternSurface_ = s;
         }
-        cairo_pattern_set_filter(self->pattern_.get(), pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_filter(self->pattern_.get(),
+                                 pl.isIdentityScale() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
         cairo_save(cr);
         cairo_translate(cr, pl.x, pl.y);
         cairo_scale(cr, pl.scale, pl.scale);
@@ -181,18 +182,13 @@ gboolean StageView::onTouch(GtkWidget* w, GdkEvent* ev, gpointer p) {
             if (self->takesKeys_) gtk_widget_grab_focus(w);
             self->deliver("touch begin", [&](Stage& s) { s.mouseDown(pt.x, pt.y); });
             break;
-        case GDK_TOUCH_UPDATE:
-            self->deliver("touch update", [&](Stage& s) { s.mouseMove(pt.x, pt.y); });
-            break;
-        case GDK_TOUCH_END:
-            self->deliver("touch end", [&](Stage& s) { s.mouseUp(pt.x, pt.y); });
-            break;
+        case GDK_TOUCH_UPDATE: self->deliver("touch update", [&](Stage& s) { s.mouseMove(pt.x, pt.y); }); break;
+        case GDK_TOUCH_END: self->deliver("touch end", [&](Stage& s) { s.mouseUp(pt.x, pt.y); }); break;
         case GDK_TOUCH_CANCEL:
             // The system took the touch over: no release, so no click.
             self->deliver("touch cancel", [](Stage& s) { s.mouseLeave(); });
             break;
-        default:
-            break;
+        default: break;
         }
         return TRUE;
     });
@@ -207,8 +203,8 @@ gboolean StageView::onKey(GtkWidget* w, GdkEventKey* ev, gpointer p) {
         guint base = 0;
         GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(w));
         auto state = GdkModifierType(ev->state & ~(GDK_SHIFT_MASK | GDK_LOCK_MASK));
-        if (!gdk_keymap_translate_keyboard_state(keymap, ev->hardware_keycode, state, ev->group, &base, nullptr, nullptr,
-                                                 nullptr))
+        if (!gdk_keymap_translate_keyboard_state(keymap, ev->hardware_keycode, state, ev->group, &base, nullptr,
+                                                 nullptr, nullptr))
             base = ev->keyval;
         auto codes = KeyMap::map(ev->keyval, base);
         if (!codes) return FALSE;

@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace host::ui {
 
@@ -63,7 +65,7 @@ private:
     GtkWidget* area_ = nullptr;
     bool takesKeys_ = false;
     PlacementRule placementRule_;
-    runtime::core::PatternPtr pattern_; // the stage surface as a source, rebuilt when it changes
+    runtime::core::PatternPtr pattern_;               // the stage surface as a source, rebuilt when it changes
     const cairo_surface_t* patternSurface_ = nullptr; // which surface pattern_ shows, compared only
     GdkCursor* handCursor_ = nullptr;
     bool handShown_ = false;

@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace host::ui {
 

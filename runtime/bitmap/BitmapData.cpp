@@ -39,7 +39,8 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
 std::shared_ptr<BitmapData> adopt(SurfacePtr s) {
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_set_mime_data(s.get(), CAIRO_MIME_TYPE_PNG, nullptr, 0, nullptr, nullptr);
-    if (cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_ARGB32) return std::make_shared<BitmapData>(std::move(s), true);
+    if (cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_ARGB32)
+        return std::make_shared<BitmapData>(std::move(s), true);
     int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
     SurfacePtr argb;
     try {
@@ -74,7 +75,8 @@ core::Result<std::shared_ptr<BitmapData>> BitmapData::fromPng(const unsigned cha
     if (size < 24 || std::memcmp(data, sig, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return refuse("not a picture (PNG expected)");
     auto be32 = [&](size_t at) {
-        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+               uint32_t(data[at + 3]);
     };
     const uint64_t width = be32(16), height = be32(20);
     const std::string dimensions = std::to_string(width) + "x" + std::to_string(height);
@@ -121,7 +123,8 @@ void BitmapData::fillRect(const geom::Rect& r, uint32_t argb) {
     ContextPtr context(cairo_create(surface_.get()));
     cairo_t* cr = context.get();
     uint32_t a = transparent_ ? argb >> 24 : 255;
-    cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0, a / 255.0);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                          a / 255.0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
@@ -146,8 +149,7 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rect& sr, geom
     markChanged();
 }
 
-void BitmapData::draw(const Drawable& source, const geom::Matrix& matrix, bool smoothing,
-                      const geom::Rect* clip) {
+void BitmapData::draw(const Drawable& source, const geom::Matrix& matrix, bool smoothing, const geom::Rect* clip) {
     if (!surface_) return;
     source.drawInto(surface_.get(), matrix, smoothing, clip);
     markChanged();

@@ -20,8 +20,8 @@ Area whole(const geom::Rect& r) {
 }
 
 // Clips a copy of `from` (source) to `at` (destination) to both pictures.
-bool clipCopy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to, Area& s,
-              int& dx, int& dy) {
+bool clipCopy(const PixmanImage& dst, const PixmanImage& src, const geom::Rect& from, geom::Point to, Area& s, int& dx,
+              int& dy) {
     s = whole(from);
     dx = int(std::floor(to.x));
     dy = int(std::floor(to.y));
@@ -76,7 +76,9 @@ Compositor::Compositor() {
     pixman_image_set_repeat(factorImage_.get(), PIXMAN_REPEAT_NORMAL);
 }
 
-uint32_t Compositor::byte(double f) { return uint32_t(std::lrint(std::clamp(std::isnan(f) ? 0.0 : f, 0.0, 1.0) * 255)); }
+uint32_t Compositor::byte(double f) {
+    return uint32_t(std::lrint(std::clamp(std::isnan(f) ? 0.0 : f, 0.0, 1.0) * 255));
+}
 
 pixman_image_t* Compositor::factor(double f) {
     factorPixel_[0] = uint8_t(byte(f));
@@ -96,14 +98,12 @@ void Compositor::copy(PixmanImage& dst, PixmanImage& src, const geom::Rect& from
     composite(PIXMAN_OP_SRC, dst, src, src.argb(), nullptr, from, to);
 }
 
-void Compositor::blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to,
-                       double alpha) {
+void Compositor::blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to, double alpha) {
     if (!(alpha > 0)) return;
     composite(PIXMAN_OP_OVER, dst, src, src.argb(), alpha >= 1 ? nullptr : factor(alpha), from, to);
 }
 
-void Compositor::copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from,
-                               geom::Point to) {
+void Compositor::copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to) {
     // Premultiplied colour over black keeps its channels and becomes opaque: the source read
     // as opaque is exactly that.
     composite(PIXMAN_OP_SRC, dst, src, src.opaque(), nullptr, from, to);

@@ -23,8 +23,7 @@ public:
     void copy(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to);
     // Draws the source's pixels in `from`, their alpha multiplied by `alpha` (0..1), over the
     // destination at `to`.
-    void blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to,
-               double alpha = 1.0);
+    void blend(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to, double alpha = 1.0);
     // Replaces the destination's pixels at `to` with the source's in `from` drawn over opaque
     // black (the same as filling black and blending over it).
     void copyOverBlack(PixmanImage& dst, PixmanImage& src, const geom::Rect& from, geom::Point to);
@@ -42,8 +41,8 @@ public:
 private:
     // A copy of `from` to `to`, clipped to both pictures, composed with `op` from `source` (one of
     // src's images) through `mask` (null for none).
-    void composite(pixman_op_t op, PixmanImage& dst, PixmanImage& src, pixman_image_t* source,
-                   pixman_image_t* mask, const geom::Rect& from, geom::Point to);
+    void composite(pixman_op_t op, PixmanImage& dst, PixmanImage& src, pixman_image_t* source, pixman_image_t* mask,
+                   const geom::Rect& from, geom::Point to);
     static uint32_t byte(double f);
     // The factor as an 8-bit mask that pixman reads as one solid value (a 1x1 repeating image).
     pixman_image_t* factor(double f);

@@ -99,7 +99,8 @@ void PixelKernels::fadeOver(uint32_t* out, const uint32_t* under, const uint32_t
     if (hasAvx2()) i = fadeOverAvx2(out, under, over, n, alpha);
 #endif
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(short(alpha)), rest = _mm_set1_epi16(short(255 - alpha));
+    const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(short(alpha)),
+                  rest = _mm_set1_epi16(short(255 - alpha));
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
         __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));

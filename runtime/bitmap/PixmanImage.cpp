@@ -5,8 +5,7 @@
 namespace runtime::bitmap {
 
 PixmanImage::PixmanImage(BitmapDataPtr picture) : picture_(std::move(picture)) {
-    if (!picture_ || !picture_->surface())
-        throw std::invalid_argument("PixmanImage: the picture is null or disposed");
+    if (!picture_ || !picture_->surface()) throw std::invalid_argument("PixmanImage: the picture is null or disposed");
     cairo_surface_t* s = picture_->surface();
     pixels_ = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
     int bytes = cairo_image_surface_get_stride(s);

@@ -1,6 +1,7 @@
 #pragma once
 // A pixman image over the pixels of a picture, made once and reused, so that the per-frame
-// pixel operations of a Compositor allocate nothing. It keeps the picture alive; the picture must not be disposed while it lives.
+// pixel operations of a Compositor allocate nothing. It keeps the picture alive; the picture must not be disposed while
+// it lives.
 #include "runtime/bitmap/BitmapData.h"
 #include "runtime/core/OwnedHandles.h"
 

@@ -150,7 +150,8 @@ void fillSpan(uint32_t* out, int n, Span s, const ProjectiveBlit::Source& src) {
             const Weights& wt = weights();
             if (stepV == 0) {
                 // Along a line of constant depth (a plane turned about x): one pair of rows.
-                const uint32_t* row = src.pixels + std::ptrdiff_t(tap(std::clamp(fv, loV, hiV), lastV, wy)) * src.stride;
+                const uint32_t* row =
+                    src.pixels + std::ptrdiff_t(tap(std::clamp(fv, loV, hiV), lastV, wy)) * src.stride;
                 __m128i up = wt.up[wy], down = wt.down[wy];
                 for (int i = 0; i < len; i++, fu += stepU) {
                     int iu = tap(std::clamp(fu, loU, hiU), lastU, wx);
@@ -166,7 +167,8 @@ void fillSpan(uint32_t* out, int n, Span s, const ProjectiveBlit::Source& src) {
             }
 #else
             for (int i = 0; i < len; i++, fu += stepU, fv += stepV) {
-                const uint32_t* row = src.pixels + std::ptrdiff_t(tap(std::clamp(fv, loV, hiV), lastV, wy)) * src.stride;
+                const uint32_t* row =
+                    src.pixels + std::ptrdiff_t(tap(std::clamp(fv, loV, hiV), lastV, wy)) * src.stride;
                 int iu = tap(std::clamp(fu, loU, hiU), lastU, wx);
                 over(o[i], bilinear(row, row + src.stride, iu, wx, wy));
             }
@@ -225,8 +227,12 @@ void ProjectiveBlit::draw(const Target& target, const Box& clip, const geom::Poi
         int x1 = std::min(clip.x1, int(std::ceil(right - 0.5)));
         if (x0 >= x1) continue;
         double xc = x0 + 0.5;
-        Span s{q[0][0] * xc + q[0][1] * yc + q[0][2], q[1][0] * xc + q[1][1] * yc + q[1][2],
-               q[2][0] * xc + q[2][1] * yc + q[2][2], q[0][0], q[1][0], q[2][0]};
+        Span s{q[0][0] * xc + q[0][1] * yc + q[0][2],
+               q[1][0] * xc + q[1][1] * yc + q[1][2],
+               q[2][0] * xc + q[2][1] * yc + q[2][2],
+               q[0][0],
+               q[1][0],
+               q[2][0]};
         uint32_t* out = target.pixels + std::ptrdiff_t(y - target.originY) * target.stride + (x0 - target.originX);
         if (smooth)
             fillSpan<true>(out, x1 - x0, s, source);

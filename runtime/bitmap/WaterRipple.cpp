@@ -44,8 +44,8 @@ void WaterRipple::setDisplayFactor(double f) { displayFactor_ = std::isnan(f) ? 
 
 void WaterRipple::disturb(double x, double y, double size, double strength) {
     if (!running_ || !(size > 0)) return;
-    geom::Rect square = geom::Rect{x - size / 2, y - size / 2, size, size}.intersected(
-        {0, 0, double(width_), double(height_)});
+    geom::Rect square =
+        geom::Rect{x - size / 2, y - size / 2, size, size}.intersected({0, 0, double(width_), double(height_)});
     if (square.isEmpty()) return;
     auto range = [&](double from, double to, int last, int& a, int& b) {
         a = int(std::ceil(from / cell_));

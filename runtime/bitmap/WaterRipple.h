@@ -59,7 +59,7 @@ private:
     double strength_;
     int cell_;
     int width_, height_;
-    int cols_ = 0, rows_ = 0, stride_ = 0; // grid nodes; the buffers carry a border of still water
+    int cols_ = 0, rows_ = 0, stride_ = 0;   // grid nodes; the buffers carry a border of still water
     std::vector<int32_t> level_, lastLevel_; // height field now and one step before
     std::vector<int32_t> vectorX_, vectorY_; // displacement per node, 16.16 pixels
     std::vector<uint8_t> moving_;            // per cell: whether any of its corners moves

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace runtime::clock {
 

@@ -107,8 +107,9 @@ TaskId Loop::schedule(double atMs, std::function<void()> fn) {
     static TaskId nextTask = 1;
     TaskId id = nextTask++;
     Task t{id, atMs, std::move(fn), core::Domain::current()};
-    auto pos = std::upper_bound(tasks_.begin(), tasks_.end(), t,
-                                [](const Task& a, const Task& b) { return a.at < b.at || (a.at == b.at && a.id < b.id); });
+    auto pos = std::upper_bound(tasks_.begin(), tasks_.end(), t, [](const Task& a, const Task& b) {
+        return a.at < b.at || (a.at == b.at && a.id < b.id);
+    });
     tasks_.insert(pos, std::move(t));
     return id;
 }

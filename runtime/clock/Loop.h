@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
-namespace runtime::display { class Stage; }
+namespace runtime::display {
+class Stage;
+}
 
 namespace runtime::clock {
 
@@ -118,7 +120,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::shared_ptr<display::Stage> stage_;
     std::shared_ptr<FrameStage> mainFrames_; // the same object as stage_
-    std::vector<Task> tasks_; // kept sorted by (at, id)
+    std::vector<Task> tasks_;                // kept sorted by (at, id)
     struct Hook {
         int id;
         int order;

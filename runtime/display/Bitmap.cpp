@@ -18,9 +18,11 @@ void Bitmap::setBitmapData(bitmap::BitmapDataPtr data) {
     if (data_)
         listener_ = data_->addChangeListener([this](const Rect& area) {
             const Rect whole = data_->rect();
-            if (area.x <= whole.x && area.y <= whole.y && area.right() >= whole.right() && area.bottom() >= whole.bottom())
+            if (area.x <= whole.x && area.y <= whole.y && area.right() >= whole.right() &&
+                area.bottom() >= whole.bottom())
                 invalidate();
-            else invalidateContent(area);
+            else
+                invalidateContent(area);
         });
     contentBoundsChanged();
 }

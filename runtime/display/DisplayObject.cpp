@@ -15,12 +15,12 @@ DisplayObject::~DisplayObject() = default;
 
 // Position, scale, rotation and visibility change the bounds in the parent, not the object's
 // own: the parent is told directly, even when this object's own cache is stale already.
-#define MW_SET(field, v)       \
-    do {                       \
-        if ((field) == (v)) return; \
-        invalidatePlacement(); \
-        (field) = (v);         \
-        if (parent_) parent_->boundsChanged(); \
+#define MW_SET(field, v)                                                                                               \
+    do {                                                                                                               \
+        if ((field) == (v)) return;                                                                                    \
+        invalidatePlacement();                                                                                         \
+        (field) = (v);                                                                                                 \
+        if (parent_) parent_->boundsChanged();                                                                         \
     } while (0)
 
 void DisplayObject::setX(double v) { MW_SET(x_, v); }
@@ -48,8 +48,12 @@ void DisplayObject::setAlpha(double v) {
 void DisplayObject::setVisible(bool v) { MW_SET(visible_, v); }
 #undef MW_SET
 
-double DisplayObject::width() const { return Matrix::compose(0, 0, scaleX_, scaleY_, rotation_).apply(localBounds()).width; }
-double DisplayObject::height() const { return Matrix::compose(0, 0, scaleX_, scaleY_, rotation_).apply(localBounds()).height; }
+double DisplayObject::width() const {
+    return Matrix::compose(0, 0, scaleX_, scaleY_, rotation_).apply(localBounds()).width;
+}
+double DisplayObject::height() const {
+    return Matrix::compose(0, 0, scaleX_, scaleY_, rotation_).apply(localBounds()).height;
+}
 
 void DisplayObject::setWidth(double w) {
     Rect b = localBounds();
@@ -212,28 +216,46 @@ void DisplayObject::drawInto(cairo_surface_t* target, const Matrix& matrix, bool
 }
 
 bool DisplayObject::getTweenProperty(std::string_view n, double& v) const {
-    if (n == "x") v = x_;
-    else if (n == "y") v = y_;
-    else if (n == "alpha") v = alpha_;
-    else if (n == "scaleX") v = scaleX_;
-    else if (n == "scaleY") v = scaleY_;
-    else if (n == "rotation") v = rotation_;
-    else if (n == "width") v = width();
-    else if (n == "height") v = height();
-    else return false;
+    if (n == "x")
+        v = x_;
+    else if (n == "y")
+        v = y_;
+    else if (n == "alpha")
+        v = alpha_;
+    else if (n == "scaleX")
+        v = scaleX_;
+    else if (n == "scaleY")
+        v = scaleY_;
+    else if (n == "rotation")
+        v = rotation_;
+    else if (n == "width")
+        v = width();
+    else if (n == "height")
+        v = height();
+    else
+        return false;
     return true;
 }
 
 bool DisplayObject::setTweenProperty(std::string_view n, double v) {
-    if (n == "x") setX(v);
-    else if (n == "y") setY(v);
-    else if (n == "alpha") setAlpha(v);
-    else if (n == "scaleX") setScaleX(v);
-    else if (n == "scaleY") setScaleY(v);
-    else if (n == "rotation") setRotation(geom::degrees(v));
-    else if (n == "width") setWidth(v);
-    else if (n == "height") setHeight(v);
-    else return false;
+    if (n == "x")
+        setX(v);
+    else if (n == "y")
+        setY(v);
+    else if (n == "alpha")
+        setAlpha(v);
+    else if (n == "scaleX")
+        setScaleX(v);
+    else if (n == "scaleY")
+        setScaleY(v);
+    else if (n == "rotation")
+        setRotation(geom::degrees(v));
+    else if (n == "width")
+        setWidth(v);
+    else if (n == "height")
+        setHeight(v);
+    else
+        return false;
     return true;
 }
 

@@ -47,7 +47,10 @@ public:
     void setPosition(double x, double y);
     void setScaleX(double v);
     void setScaleY(double v);
-    void setScale(double v) { setScaleX(v); setScaleY(v); }
+    void setScale(double v) {
+        setScaleX(v);
+        setScaleY(v);
+    }
     void setRotation(geom::Angle angle);
     void setAlpha(double v);
     void setVisible(bool v);

@@ -55,7 +55,8 @@ void FilteredRenderer::build(const DisplayObject& o, const Matrix& m, const Matr
     drawContent(cr, o, toSurface, Rect{0, 0, w, h}, stageToSurface);
     context.reset();
     cairo_surface_flush(surface);
-    filters::PixelView view{cairo_image_surface_get_data(surface), int(w), int(h), cairo_image_surface_get_stride(surface)};
+    filters::PixelView view{cairo_image_surface_get_data(surface), int(w), int(h),
+                            cairo_image_surface_get_stride(surface)};
     for (auto& f : o.filters()) f->apply(view, linear);
     o.colorTransform().applyTo(view.data, view.width, view.height, view.stride);
     cairo_surface_mark_dirty(surface);
@@ -72,8 +73,7 @@ void FilteredRenderer::paint(cairo_t* cr, const DisplayObject& o, cairo_pattern_
     }
     // The mask draws in its own place on the stage.
     cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-    Renderer::renderObject(cr, *mask, stageToDevice * mask->concatenatedMatrix(), clip, 1.0, stageToDevice,
-                                    true);
+    Renderer::renderObject(cr, *mask, stageToDevice * mask->concatenatedMatrix(), clip, 1.0, stageToDevice, true);
     cairo_pattern_t* maskPattern = cairo_pop_group(cr);
     if (alpha < 1) {
         cairo_push_group(cr);
@@ -105,7 +105,8 @@ void FilteredRenderer::render(cairo_t* cr, const DisplayObject& o, const Matrix&
         cairo_identity_matrix(cr);
         cairo_pattern_t* picture = cairo_pattern_create_for_surface(cache.surface());
         cairo_matrix_t place;
-        cairo_matrix_init_translate(&place, -(std::round(m.tx) + cache.origin().x), -(std::round(m.ty) + cache.origin().y));
+        cairo_matrix_init_translate(&place, -(std::round(m.tx) + cache.origin().x),
+                                    -(std::round(m.ty) + cache.origin().y));
         cairo_pattern_set_matrix(picture, &place);
         cairo_pattern_set_filter(picture, CAIRO_FILTER_NEAREST);
         paint(cr, o, picture, alpha, clip, stageToDevice);

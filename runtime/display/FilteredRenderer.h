@@ -19,8 +19,8 @@ public:
 
     // `m` maps the object's coordinates to the device, `alpha` is its opacity with its
     // ancestors', `clip` the device area being drawn, `stageToDevice` as for the renderer.
-    static void render(cairo_t* cr, const DisplayObject& o, const geom::Matrix& m, double alpha,
-                       const geom::Rect& clip, const geom::Matrix& stageToDevice);
+    static void render(cairo_t* cr, const DisplayObject& o, const geom::Matrix& m, double alpha, const geom::Rect& clip,
+                       const geom::Matrix& stageToDevice);
 
     // How many filtered pictures were made since the last reset (tests and benchmarks).
     static uint64_t buildCount() { return builds_; }

@@ -31,7 +31,8 @@ cairo_matrix_t toCairo(const geom::Matrix& m) {
 }
 } // namespace
 
-Graphics::Cmd Graphics::cmd(Op op, std::initializer_list<double> v, uint32_t rgb, double alpha, std::shared_ptr<void> extra) {
+Graphics::Cmd Graphics::cmd(Op op, std::initializer_list<double> v, uint32_t rgb, double alpha,
+                            std::shared_ptr<void> extra) {
     Cmd c;
     c.op = op;
     size_t i = 0;
@@ -74,11 +75,13 @@ void Graphics::beginFill(uint32_t rgb, double alpha) { add(cmd(Op::Fill, {}, rgb
 
 void Graphics::beginGradientFill(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
                                  std::vector<double> ratios, geom::Matrix matrix) {
-    auto g = std::make_shared<Gradient>(Gradient{type, std::move(colors), std::move(alphas), std::move(ratios), matrix});
+    auto g =
+        std::make_shared<Gradient>(Gradient{type, std::move(colors), std::move(alphas), std::move(ratios), matrix});
     add(cmd(Op::GradientFill, {}, 0, 1, g));
 }
 
-void Graphics::beginBitmapFill(std::shared_ptr<bitmap::BitmapData> bitmap, geom::Matrix matrix, bool repeat, bool smooth) {
+void Graphics::beginBitmapFill(std::shared_ptr<bitmap::BitmapData> bitmap, geom::Matrix matrix, bool repeat,
+                               bool smooth) {
     auto b = std::make_shared<BitmapFillData>(BitmapFillData{std::move(bitmap), matrix, repeat, smooth});
     add(cmd(Op::BitmapFill, {}, 0, 1, b));
 }
@@ -129,9 +132,7 @@ geom::Matrix Graphics::createGradientBox(double width, double height, geom::Angl
     return {cs * sx, sn * sy, -sn * sx, cs * sy, tx + width / 2, ty + height / 2};
 }
 
-void Graphics::render(cairo_t* cr, double alpha) const {
-    replay(cr, alpha, false, 0, 0, nullptr);
-}
+void Graphics::render(cairo_t* cr, double alpha) const { replay(cr, alpha, false, 0, 0, nullptr); }
 
 bool Graphics::hitTest(double x, double y) const {
     if (!bounds_.contains(x, y) && !(x == bounds_.right() || y == bounds_.bottom())) return false;
@@ -161,8 +162,10 @@ void Graphics::replay(cairo_t* cr, double alpha, bool hitOnly, double hx, double
             for (size_t i = 0; i < g->colors.size(); i++) {
                 uint32_t c = g->colors[i];
                 double a = i < g->alphas.size() ? g->alphas[i] : 1;
-                double r = i < g->ratios.size() ? g->ratios[i] / 255.0 : double(i) / std::max<size_t>(1, g->colors.size() - 1);
-                cairo_pattern_add_color_stop_rgba(p, r, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0, a * alpha);
+                double r =
+                    i < g->ratios.size() ? g->ratios[i] / 255.0 : double(i) / std::max<size_t>(1, g->colors.size() - 1);
+                cairo_pattern_add_color_stop_rgba(p, r, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                                  (c & 255) / 255.0, a * alpha);
             }
             cairo_matrix_t m = toCairo(g->matrix.inverted());
             cairo_pattern_set_matrix(p, &m);
@@ -182,7 +185,8 @@ void Graphics::replay(cairo_t* cr, double alpha, bool hitOnly, double hx, double
     auto flush = [&] {
         if (!hasPath) return;
         if (hitOnly) {
-            if ((fill && cairo_in_fill(cr, hx, hy)) || (lineW > 0 && (cairo_set_line_width(cr, lineW), cairo_in_stroke(cr, hx, hy))))
+            if ((fill && cairo_in_fill(cr, hx, hy)) ||
+                (lineW > 0 && (cairo_set_line_width(cr, lineW), cairo_in_stroke(cr, hx, hy))))
                 *hit = true;
         } else {
             if (fill) {
@@ -216,9 +220,7 @@ void Graphics::replay(cairo_t* cr, double alpha, bool hitOnly, double hx, double
             lineRgb = c.rgb;
             lineA = c.alpha;
             break;
-        case Op::Move:
-            cairo_move_to(cr, c.v[0], c.v[1]);
-            break;
+        case Op::Move: cairo_move_to(cr, c.v[0], c.v[1]); break;
         case Op::LineTo:
             if (!cairo_has_current_point(cr)) cairo_move_to(cr, 0, 0);
             cairo_line_to(cr, c.v[0], c.v[1]);

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
-namespace runtime::bitmap { class BitmapData; }
+namespace runtime::bitmap {
+class BitmapData;
+}
 
 namespace runtime::display {
 

@@ -40,7 +40,8 @@ void Layer3D::setRoot(std::shared_ptr<Plane3D> root) {
     contentBoundsChanged();
 }
 
-template <typename Fn> void Layer3D::visit(const Plane3D& p, const geom::Matrix3D& parent, Fn& fn) const {
+template <typename Fn>
+void Layer3D::visit(const Plane3D& p, const geom::Matrix3D& parent, Fn& fn) const {
     geom::Matrix3D m = parent * p.matrix();
     const Plane3D::Content& c = p.content_;
     if (c.picture && c.picture->surface() && c.width > 0 && c.height > 0) {
@@ -54,7 +55,8 @@ template <typename Fn> void Layer3D::visit(const Plane3D& p, const geom::Matrix3
     for (auto& child : p.children_) visit(*child, m, fn);
 }
 
-template <typename Fn> void Layer3D::forEachQuad(Fn&& fn) const {
+template <typename Fn>
+void Layer3D::forEachQuad(Fn&& fn) const {
     if (root_) visit(*root_, geom::Matrix3D{}, fn);
 }
 
@@ -99,7 +101,7 @@ void Layer3D::renderContent(cairo_t* cr, double alpha) const {
         return;
     }
     bitmap::ProjectiveBlit::Box box{int(std::floor(area.x)), int(std::floor(area.y)), int(std::ceil(area.right())),
-                            int(std::ceil(area.bottom()))};
+                                    int(std::ceil(area.bottom()))};
     int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
     cairo_surface_t* s = scratch(bw, bh);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {

@@ -31,8 +31,10 @@ public:
 private:
     // Calls fn(plane, planeToLocal) for every plane with a picture that lies wholly in front of
     // the viewer, in drawing order.
-    template <typename Fn> void forEachQuad(Fn&& fn) const;
-    template <typename Fn> void visit(const Plane3D& p, const geom::Matrix3D& parent, Fn& fn) const;
+    template <typename Fn>
+    void forEachQuad(Fn&& fn) const;
+    template <typename Fn>
+    void visit(const Plane3D& p, const geom::Matrix3D& parent, Fn& fn) const;
     // Scratch pixels that planes are drawn into before the result goes through Cairo (which
     // applies the clip, masks and opacity); grown when needed, never per frame.
     cairo_surface_t* scratch(int width, int height) const;

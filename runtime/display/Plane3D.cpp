@@ -25,7 +25,8 @@ void Plane3D::changed() const {
     if (Layer3D* l = layer()) l->contentBoundsChanged();
 }
 
-template <typename T> void Plane3D::set(T& field, T v) {
+template <typename T>
+void Plane3D::set(T& field, T v) {
     if (field == v) return;
     willChange();
     field = v;

@@ -70,7 +70,8 @@ private:
     Layer3D* layer() const;
     void willChange() const;
     void changed() const;
-    template <typename T> void set(T& field, T v);
+    template <typename T>
+    void set(T& field, T v);
 
     double x_ = 0, y_ = 0, z_ = 0, scaleX_ = 1, scaleY_ = 1, rotationX_ = 0, rotationY_ = 0;
     Content content_;

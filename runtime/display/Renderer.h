@@ -18,8 +18,8 @@ public:
 
 private:
     friend class FilteredRenderer;
-    static void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& local, const Rect& clip,
-                             double alpha, const Matrix& stageToDevice, bool asMask = false);
+    static void renderObject(cairo_t* cr, const DisplayObject& o, const Matrix& local, const Rect& clip, double alpha,
+                             const Matrix& stageToDevice, bool asMask = false);
     // What every path that draws an object's own content does first: saves the context's state
     // (the caller restores it), draws in the object's coordinates through `m` and clips to the
     // object's clip rectangle when it has one.

@@ -63,8 +63,7 @@ void Stage::setDisplayState(StageDisplayState state) {
     if (refuseSettings_) throw StageAccessError("stage display state: access denied");
     bool want = state != StageDisplayState::NORMAL;
     if (want == (displayState_ != StageDisplayState::NORMAL)) return;
-    if (!fullScreenHandler_ || !fullScreenHandler_(want))
-        throw StageAccessError("full screen: refused by the host");
+    if (!fullScreenHandler_ || !fullScreenHandler_(want)) throw StageAccessError("full screen: refused by the host");
 }
 
 void Stage::fullScreenChanged(bool fullScreen) {
@@ -219,8 +218,12 @@ void Stage::dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode) {
     target->dispatchEvent(e);
 }
 
-void Stage::keyDown(uint32_t keyCode, uint32_t charCode) { dispatchKey(events::KeyboardEvent::KEY_DOWN, keyCode, charCode); }
-void Stage::keyUp(uint32_t keyCode, uint32_t charCode) { dispatchKey(events::KeyboardEvent::KEY_UP, keyCode, charCode); }
+void Stage::keyDown(uint32_t keyCode, uint32_t charCode) {
+    dispatchKey(events::KeyboardEvent::KEY_DOWN, keyCode, charCode);
+}
+void Stage::keyUp(uint32_t keyCode, uint32_t charCode) {
+    dispatchKey(events::KeyboardEvent::KEY_UP, keyCode, charCode);
+}
 
 // ---- rendering ----
 

@@ -97,8 +97,8 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
 
 std::shared_ptr<EventDispatcher::Entry> EventDispatcher::addEntry(const std::string& type, Listener listener,
                                                                   bool useCapture, int priority) {
-    auto e = std::make_shared<Entry>(Entry{nextId++, type, useCapture, priority, std::move(listener),
-                                           core::Domain::current(), false, this});
+    auto e = std::make_shared<Entry>(
+        Entry{nextId++, type, useCapture, priority, std::move(listener), core::Domain::current(), false, this});
     auto pos = std::find_if(entries_.begin(), entries_.end(), [&](auto& x) { return x->priority < priority; });
     entries_.insert(pos, e);
     if (isBroadcastType(type)) {
@@ -108,8 +108,7 @@ std::shared_ptr<EventDispatcher::Entry> EventDispatcher::addEntry(const std::str
     return e;
 }
 
-core::Registration EventDispatcher::listen(const std::string& type, Listener listener, bool useCapture,
-                                           int priority) {
+core::Registration EventDispatcher::listen(const std::string& type, Listener listener, bool useCapture, int priority) {
     // The entry, not the dispatcher, is what the registration watches: it works for a
     // dispatcher that no shared pointer owns yet (a constructor listening to its own events).
     std::weak_ptr<Entry> entry = addEntry(type, std::move(listener), useCapture, priority);

@@ -23,8 +23,7 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // Higher priority runs first; equal priorities run in the order they were added.
-    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
-                                int priority = 0);
+    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0);
     // The same listener, removed when the returned registration ends (or this dispatcher goes).
     [[nodiscard]] core::Registration listen(const std::string& type, Listener listener, bool useCapture = false,
                                             int priority = 0);

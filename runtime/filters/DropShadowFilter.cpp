@@ -8,7 +8,7 @@ namespace runtime::filters {
 namespace {
 ShadowPass::Settings settingsOf(const DropShadowFilter& f) {
     const double rad = f.angle * M_PI / 180.0;
-    return {f.color & 0xFFFFFF, f.alpha, f.blurX, f.blurY, f.strength, f.quality, f.distance * std::cos(rad),
+    return {f.color & 0xFFFFFF,        f.alpha, f.blurX, f.blurY, f.strength, f.quality, f.distance * std::cos(rad),
             f.distance * std::sin(rad)};
 }
 } // namespace

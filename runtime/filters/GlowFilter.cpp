@@ -12,7 +12,9 @@ ShadowPass::Settings settingsOf(const GlowFilter& f) {
 GlowFilter::GlowFilter(uint32_t color, double alpha, double blurX, double blurY, double strength, int quality)
     : color(color), alpha(alpha), blurX(blurX), blurY(blurY), strength(strength), quality(quality) {}
 
-FilterMargins GlowFilter::margins(const geom::Matrix& linear) const { return ShadowPass::margins(settingsOf(*this), linear); }
+FilterMargins GlowFilter::margins(const geom::Matrix& linear) const {
+    return ShadowPass::margins(settingsOf(*this), linear);
+}
 
 void GlowFilter::apply(PixelView image, const geom::Matrix& linear) const {
     ShadowPass::apply(image, settingsOf(*this), linear);

@@ -12,11 +12,11 @@ namespace runtime::filters {
 class ShadowPass {
 public:
     struct Settings {
-        uint32_t color = 0;  // 0xRRGGBB
-        double alpha = 1;    // 0..1
+        uint32_t color = 0; // 0xRRGGBB
+        double alpha = 1;   // 0..1
         double blurX = 0, blurY = 0;
-        double strength = 1; // multiplies the blurred alpha (clamped at full)
-        int quality = 1;     // number of box passes
+        double strength = 1;             // multiplies the blurred alpha (clamped at full)
+        int quality = 1;                 // number of box passes
         double offsetX = 0, offsetY = 0; // in the object's units
     };
 

@@ -49,8 +49,8 @@ struct Matrix {
     }
     // this applied after `inner`: result(p) = this(inner(p)).
     Matrix operator*(const Matrix& inner) const {
-        return {a * inner.a + c * inner.b,   b * inner.a + d * inner.b,  a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d,   a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     bool invertible() const { return a * d - b * c != 0; }
@@ -67,8 +67,10 @@ struct Matrix {
                       apply(Point{r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
-            l = std::min(l, q.x); t = std::min(t, q.y);
-            rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }

@@ -34,9 +34,8 @@ bool readNumber(std::string_view word, double& value) {
 uint32_t ScriptLine::keyCode(std::string_view name) {
     namespace K = events::Keyboard;
     static const std::pair<std::string_view, uint32_t> named[] = {
-        {"LEFT", K::LEFT},   {"RIGHT", K::RIGHT}, {"UP", K::UP},         {"DOWN", K::DOWN},
-        {"ENTER", K::ENTER}, {"SPACE", K::SPACE}, {"ESCAPE", K::ESCAPE}, {"TAB", K::TAB},
-        {"BACKSPACE", K::BACKSPACE}};
+        {"LEFT", K::LEFT},   {"RIGHT", K::RIGHT},   {"UP", K::UP},   {"DOWN", K::DOWN},          {"ENTER", K::ENTER},
+        {"SPACE", K::SPACE}, {"ESCAPE", K::ESCAPE}, {"TAB", K::TAB}, {"BACKSPACE", K::BACKSPACE}};
     for (auto& [n, code] : named)
         if (name == n) return code;
     if (name.size() == 1) {

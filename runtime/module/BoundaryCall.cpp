@@ -20,6 +20,8 @@ void BoundaryCall::write(RtError* error, std::string_view text) noexcept {
     error->text[n] = 0;
 }
 
-std::string BoundaryCall::text(const RtError& error) { return std::string(error.text, strnlen(error.text, sizeof error.text)); }
+std::string BoundaryCall::text(const RtError& error) {
+    return std::string(error.text, strnlen(error.text, sizeof error.text));
+}
 
 } // namespace runtime::module

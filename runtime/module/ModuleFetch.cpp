@@ -29,18 +29,21 @@ net::WebClient::RequestId ModuleFetch::start(const std::string& url, Done done) 
     request.maxResponseBytes = MAX_BYTES;
     core::Domain::Scope host(core::HOST_DOMAIN);
     const bool https = isHttps(url);
-    return net::WebClient::instance().send(std::move(request), [url, https, done = std::move(done)](net::WebResponse& r) {
-        Result result;
-        if (!https) result.error = "cannot download module " + url + ": only https addresses are fetched";
-        else if (!r.error.empty()) result.error = "cannot download module " + url + ": " + r.error;
-        else if (r.status != 200)
-            result.error = "cannot download module " + url + ": the server answered " + std::to_string(r.status);
-        else {
-            result.bytes = std::move(r.body);
-            result.signature = r.header(ModuleVerifier::SIGNATURE_HEADER);
-        }
-        done(result);
-    });
+    return net::WebClient::instance().send(
+        std::move(request), [url, https, done = std::move(done)](net::WebResponse& r) {
+            Result result;
+            if (!https)
+                result.error = "cannot download module " + url + ": only https addresses are fetched";
+            else if (!r.error.empty())
+                result.error = "cannot download module " + url + ": " + r.error;
+            else if (r.status != 200)
+                result.error = "cannot download module " + url + ": the server answered " + std::to_string(r.status);
+            else {
+                result.bytes = std::move(r.body);
+                result.signature = r.header(ModuleVerifier::SIGNATURE_HEADER);
+            }
+            done(result);
+        });
 }
 
 void ModuleFetch::cancel(net::WebClient::RequestId id) { net::WebClient::instance().cancel(id); }

@@ -217,7 +217,8 @@ ModuleLoader::Loaded ModuleLoader::loadFile(const std::string& path, const Optio
     size_t size = size_t(st.st_size);
     if (size > MAX_MODULE_BYTES) {
         close(file);
-        return Failure{"cannot read module file " + path + ": it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes"};
+        return Failure{"cannot read module file " + path + ": it is larger than " + std::to_string(MAX_MODULE_BYTES) +
+                       " bytes"};
     }
     std::vector<unsigned char> header(std::min(size, ElfImage::HEADER_READ));
     ssize_t got = header.empty() ? 0 : ::pread(file, header.data(), header.size(), 0);
@@ -253,7 +254,8 @@ ModuleLoader::Loaded ModuleLoader::loadSigned(std::string_view bytes, std::strin
     auto refuse = [&](const std::string& why) { return core::Failure{"module " + url + " is not opened: " + why}; };
     if (!verifier.keyProblem().empty()) return refuse(verifier.keyProblem());
     if (bytes.empty()) return refuse("it is empty");
-    if (bytes.size() > MAX_MODULE_BYTES) return refuse("it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes");
+    if (bytes.size() > MAX_MODULE_BYTES)
+        return refuse("it is larger than " + std::to_string(MAX_MODULE_BYTES) + " bytes");
     int fd = memfd_create("module", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return refuse(systemError("memfd_create failed"));
     auto failed = [&](const std::string& why) {

@@ -17,7 +17,8 @@ bool decode(std::string_view text, unsigned char* out, size_t size) {
     if (text.size() != base64Length(size)) return false;
     size_t written = 0;
     const char* end = nullptr;
-    if (sodium_base642bin(out, size, text.data(), text.size(), nullptr, &written, &end, sodium_base64_VARIANT_ORIGINAL) != 0)
+    if (sodium_base642bin(out, size, text.data(), text.size(), nullptr, &written, &end,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
         return false;
     return written == size && end == text.data() + text.size();
 }
@@ -32,9 +33,11 @@ void initialiseSodium() {
 
 ModuleVerifier::ModuleVerifier(std::string_view publicKey) {
     initialiseSodium();
-    if (publicKey.empty()) keyProblem_ = "no public key is configured, so no downloaded module runs";
+    if (publicKey.empty())
+        keyProblem_ = "no public key is configured, so no downloaded module runs";
     else if (!decode(publicKey, key_, sizeof key_))
-        keyProblem_ = "the configured public key is no base64 text of a " + std::to_string(PUBLIC_KEY_BYTES) + "-byte key";
+        keyProblem_ =
+            "the configured public key is no base64 text of a " + std::to_string(PUBLIC_KEY_BYTES) + "-byte key";
 }
 
 std::string ModuleVerifier::check(std::string_view bytes, std::string_view signature) const {

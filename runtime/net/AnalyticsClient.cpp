@@ -23,7 +23,9 @@ Slot& slot() {
 
 bool isWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-bool worthRetrying(const WebResponse& r) { return r.status == 0 || r.status >= 500 || r.status == 408 || r.status == 429; }
+bool worthRetrying(const WebResponse& r) {
+    return r.status == 0 || r.status >= 500 || r.status == 408 || r.status == 429;
+}
 
 std::string counted(size_t n, const std::string& thing) {
     if (n == 1) return "1 " + thing;
@@ -38,7 +40,8 @@ std::string describeFailure(const WebResponse& r) {
 
 AnalyticsClient& AnalyticsClient::instance() {
     auto& s = slot();
-    if (!s.client) s.client.reset(new AnalyticsClient(s.testUrl ? *s.testUrl : ServiceSettings::current().analyticsUrl));
+    if (!s.client)
+        s.client.reset(new AnalyticsClient(s.testUrl ? *s.testUrl : ServiceSettings::current().analyticsUrl));
     return *s.client;
 }
 
@@ -52,9 +55,7 @@ void AnalyticsClient::useServiceUrlForTests(std::string serviceUrl) {
     slot().testUrl = std::move(serviceUrl);
 }
 
-AnalyticsClient::AnalyticsClient(std::string serviceUrl) : url_(std::move(serviceUrl)) {
-    usable_ = isWebAddress(url_);
-}
+AnalyticsClient::AnalyticsClient(std::string serviceUrl) : url_(std::move(serviceUrl)) { usable_ = isWebAddress(url_); }
 
 AnalyticsClient::~AnalyticsClient() = default;
 
@@ -63,8 +64,9 @@ void AnalyticsClient::startVisit(double gameNumber, const std::string& guid, con
     if (visit_) return;
     visit_ = Visit{gameNumber, guid, apiKey, source};
     if (!usable_) {
-        Log::write(url_.empty() ? "analytics: no service address is set; statistics are not sent"
-                                : "analytics: the service address is no http or https address; statistics are not sent");
+        Log::write(url_.empty()
+                       ? "analytics: no service address is set; statistics are not sent"
+                       : "analytics: the service address is no http or https address; statistics are not sent");
         return;
     }
     enqueue({{"type", "visit"}});
@@ -79,13 +81,16 @@ void AnalyticsClient::customMetric(const std::string& name, const std::string& g
 void AnalyticsClient::enqueue(nlohmann::json event) {
     if (!visit_ || !usable_) return;
     if (queue_.size() >= MAX_QUEUED) {
-        if (!overflowLogged_) Log::write("analytics: " + std::to_string(MAX_QUEUED) + " events wait to be sent; newer ones are dropped");
+        if (!overflowLogged_)
+            Log::write("analytics: " + std::to_string(MAX_QUEUED) + " events wait to be sent; newer ones are dropped");
         overflowLogged_ = true;
         return;
     }
     queue_.push_back(std::move(event));
-    if (queue_.size() >= BATCH_SIZE) scheduleSend(0);
-    else scheduleSend(BATCH_DELAY_MS);
+    if (queue_.size() >= BATCH_SIZE)
+        scheduleSend(0);
+    else
+        scheduleSend(BATCH_DELAY_MS);
 }
 
 void AnalyticsClient::flush() {
@@ -110,8 +115,10 @@ void AnalyticsClient::startTimer(double delayMs) {
     loop.schedule(loop.now() + delayMs, [this, alive, generation] {
         if (alive.expired() || generation != timerGeneration_) return;
         timerPending_ = false;
-        if (sending()) post(); // the next try of the batch on its way
-        else sendBatch();
+        if (sending())
+            post(); // the next try of the batch on its way
+        else
+            sendBatch();
     });
 }
 
@@ -152,16 +159,18 @@ void AnalyticsClient::answered(const WebResponse& response) {
             startTimer(FIRST_RETRY_DELAY_MS * std::pow(2.0, tries_ - 1));
             return;
         }
-        Log::write("analytics: " + counted(inFlight_.size(), "event") + " dropped after " + counted(size_t(tries_), "try") +
-                   " (" + describeFailure(response) + ")");
+        Log::write("analytics: " + counted(inFlight_.size(), "event") + " dropped after " +
+                   counted(size_t(tries_), "try") + " (" + describeFailure(response) + ")");
     }
     inFlight_.clear();
     if (queue_.empty()) {
         flushWanted_ = false;
         return;
     }
-    if (flushWanted_ || queue_.size() >= BATCH_SIZE) sendBatch();
-    else scheduleSend(BATCH_DELAY_MS);
+    if (flushWanted_ || queue_.size() >= BATCH_SIZE)
+        sendBatch();
+    else
+        scheduleSend(BATCH_DELAY_MS);
 }
 
 } // namespace runtime::net

@@ -179,7 +179,9 @@ DownloadDecoder::Decoder DownloadDecoder::standard(Kind kind) {
     return kind == Kind::PICTURE ? &decodePicture : &decodeSound;
 }
 
-void DownloadDecoder::setDecoderForTests(Kind kind, Decoder decoder) { state().testDecoders[int(kind)] = std::move(decoder); }
+void DownloadDecoder::setDecoderForTests(Kind kind, Decoder decoder) {
+    state().testDecoders[int(kind)] = std::move(decoder);
+}
 
 void DownloadDecoder::reset() {
     State& s = state();

@@ -11,7 +11,8 @@ namespace runtime::net {
 
 namespace {
 std::string escaped(const std::string& text) {
-    std::unique_ptr<char, decltype(&curl_free)> out(curl_easy_escape(nullptr, text.c_str(), int(text.size())), &curl_free);
+    std::unique_ptr<char, decltype(&curl_free)> out(curl_easy_escape(nullptr, text.c_str(), int(text.size())),
+                                                    &curl_free);
     return out ? out.get() : "";
 }
 } // namespace

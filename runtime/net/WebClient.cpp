@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 #include <curl/curl.h>
+#include <string_view>
 
 namespace runtime::net {
 
@@ -41,8 +41,9 @@ std::unique_ptr<WebClient>& current() {
 }
 
 bool sameLetters(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
 
 std::string trimmed(std::string_view text) {
@@ -74,10 +75,11 @@ WebClient& WebClient::instance() {
 
 void WebClient::reset() { current().reset(); }
 
-WebClient::WebClient() : hook_([this] {
-    pump();
-    return current() && !current()->transfers_.empty();
-}) {
+WebClient::WebClient()
+    : hook_([this] {
+          pump();
+          return current() && !current()->transfers_.empty();
+      }) {
     static bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     multi_ = curl_multi_init();
@@ -116,41 +118,44 @@ WebClient::RequestId WebClient::send(WebRequest request, Done done) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "marshwell-runtime/1");
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* transfer = static_cast<Transfer*>(user);
-        const size_t n = size * count;
-        std::string& body = transfer->response.body;
-        // Answering less than was given makes libcurl end the transfer with an error.
-        if (body.size() + n > transfer->maxBytes) return 0;
-        if (transfer->takenThisTurn >= RECEIVED_PER_TURN) {
-            transfer->paused = true;
-            return CURL_WRITEFUNC_PAUSE;
-        }
-        transfer->takenThisTurn += n;
-        // Room for the whole answer at once: growing a large body step by step would copy it
-        // over and over, within the loop's turns.
-        if (body.empty()) {
-            curl_off_t announced = -1;
-            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-            if (announced > 0) body.reserve(std::min(size_t(announced), transfer->maxBytes));
-        }
-        body.append(data, n);
-        return n;
-    });
+    curl_easy_setopt(
+        e, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* transfer = static_cast<Transfer*>(user);
+            const size_t n = size * count;
+            std::string& body = transfer->response.body;
+            // Answering less than was given makes libcurl end the transfer with an error.
+            if (body.size() + n > transfer->maxBytes) return 0;
+            if (transfer->takenThisTurn >= RECEIVED_PER_TURN) {
+                transfer->paused = true;
+                return CURL_WRITEFUNC_PAUSE;
+            }
+            transfer->takenThisTurn += n;
+            // Room for the whole answer at once: growing a large body step by step would copy it
+            // over and over, within the loop's turns.
+            if (body.empty()) {
+                curl_off_t announced = -1;
+                curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+                if (announced > 0) body.reserve(std::min(size_t(announced), transfer->maxBytes));
+            }
+            body.append(data, n);
+            return n;
+        });
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* transfer = static_cast<Transfer*>(user);
-        const size_t n = size * count;
-        transfer->headerBytes += n;
-        if (transfer->headerBytes > MAX_HEADER_BYTES) return 0;
-        std::string_view line(data, n);
-        auto& headers = transfer->response.headers;
-        // A status line starts the headers of another answer (a redirect's, or after "100 Continue").
-        if (line.rfind("HTTP/", 0) == 0) headers.clear();
-        else if (size_t colon = line.find(':'); colon != std::string_view::npos)
-            headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
-        return n;
-    });
+    curl_easy_setopt(
+        e, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* transfer = static_cast<Transfer*>(user);
+            const size_t n = size * count;
+            transfer->headerBytes += n;
+            if (transfer->headerBytes > MAX_HEADER_BYTES) return 0;
+            std::string_view line(data, n);
+            auto& headers = transfer->response.headers;
+            // A status line starts the headers of another answer (a redirect's, or after "100 Continue").
+            if (line.rfind("HTTP/", 0) == 0)
+                headers.clear();
+            else if (size_t colon = line.find(':'); colon != std::string_view::npos)
+                headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+            return n;
+        });
     for (const auto& h : request.headers) t->headers = curl_slist_append(t->headers, h.c_str());
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (request.method == "POST" || !request.body.empty()) {
@@ -199,7 +204,8 @@ void WebClient::pump() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+        auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                               [&](const auto& t) { return t->easy == msg->easy_handle; });
         if (it == transfers_.end()) continue;
         Transfer& t = **it;
         const CURLcode result = msg->data.result;

@@ -70,8 +70,8 @@ void Emitter::act(Particle& p, double t) {
         p.vx += rnd.between(-s.drift, s.drift) * t;
         p.vy += rnd.between(-s.drift, s.drift) * t;
     }
-    if (s.safeArea && !(p.x >= s.safeArea->x && p.x <= s.safeArea->right() && p.y >= s.safeArea->y &&
-                        p.y <= s.safeArea->bottom())) {
+    if (s.safeArea &&
+        !(p.x >= s.safeArea->x && p.x <= s.safeArea->right() && p.y >= s.safeArea->y && p.y <= s.safeArea->bottom())) {
         p.dead = true;
         return;
     }

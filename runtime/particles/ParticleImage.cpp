@@ -62,7 +62,8 @@ ParticleImage::Mask ParticleImage::render(double scale, double angle) const {
 const ParticleImage::Mask& ParticleImage::mask(double scale, double angle) const {
     int s = 0;
     if (scaleSteps_ > 1 && maxScale_ > minScale_ && std::isfinite(scale))
-        s = std::clamp(int(std::lround((scale - minScale_) / (maxScale_ - minScale_) * (scaleSteps_ - 1))), 0, scaleSteps_ - 1);
+        s = std::clamp(int(std::lround((scale - minScale_) / (maxScale_ - minScale_) * (scaleSteps_ - 1))), 0,
+                       scaleSteps_ - 1);
     int a = 0;
     if (angleSteps_ > 1 && std::isfinite(angle)) {
         const double turns = angle / (2 * M_PI);

@@ -86,7 +86,8 @@ void ParticleRenderer::redraw(const geom::Rect& wanted) {
         if (!src.image) continue;
         for (const Particle& p : src.emitter->particles()) {
             const ParticleImage::Mask& m = src.image->mask(p.scale, p.rotation);
-            MaskBlend::over(m, int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy, p.a, p.r, p.g, p.b, pixels, stride, clip);
+            MaskBlend::over(m, int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy, p.a, p.r, p.g, p.b, pixels,
+                            stride, clip);
         }
     }
     cairo_surface_mark_dirty(s);

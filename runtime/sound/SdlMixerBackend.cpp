@@ -52,7 +52,9 @@ bool SdlMixerBackend::open() {
     return true;
 }
 
-int SdlMixerBackend::mixerVolume(double volume) { return int(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+int SdlMixerBackend::mixerVolume(double volume) {
+    return int(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
 
 SdlMixerBackend::Prepared* SdlMixerBackend::prepare(const Sound& sound) {
     if (auto it = prepared_.find(&sound); it != prepared_.end()) return &it->second;

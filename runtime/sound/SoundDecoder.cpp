@@ -48,7 +48,8 @@ core::Result<SoundPtr> SoundDecoder::decode(const void* data, size_t size, size_
     auto tooLarge = [&](sf_count_t frames) {
         sf_close(file);
         return Failure{"a sound of " + std::to_string(frames) + " frames of " + std::to_string(info.channels) +
-                " channels decodes to more than the " + std::to_string(maxSampleBytes) + " bytes of samples allowed"};
+                       " channels decodes to more than the " + std::to_string(maxSampleBytes) +
+                       " bytes of samples allowed"};
     };
     // SF_COUNT_MAX: the header gives no length.
     const bool lengthKnown = info.frames != SF_COUNT_MAX;

@@ -103,8 +103,8 @@ void LocalRecord::setAside(const std::string& why) {
         aside += ".corrupt-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "");
         // Never replace an earlier file set aside.
         if (::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            Log::write("LocalRecord: record " + inQuotes(name_) + " in " + file_.string() + " could not be parsed (" + why +
-                       "); kept as " + aside.string() + ", starting empty");
+            Log::write("LocalRecord: record " + inQuotes(name_) + " in " + file_.string() + " could not be parsed (" +
+                       why + "); kept as " + aside.string() + ", starting empty");
             return;
         }
         if (errno != EEXIST) break;

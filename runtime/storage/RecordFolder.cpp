@@ -63,8 +63,10 @@ std::string RecordFolder::fileNameFor(std::string_view recordName) {
     if (encoded.size() > MAX_ENCODED_LENGTH) {
         size_t cut = MAX_ENCODED_LENGTH - 20;
         // Never cut inside a "%XX" triple.
-        if (encoded[cut - 1] == '%') cut -= 1;
-        else if (encoded[cut - 2] == '%') cut -= 2;
+        if (encoded[cut - 1] == '%')
+            cut -= 1;
+        else if (encoded[cut - 2] == '%')
+            cut -= 2;
         char hash[17];
         uint64_t h = fnv1a(recordName);
         for (int i = 15; i >= 0; --i, h >>= 4) hash[i] = HEX[h & 15];

@@ -29,8 +29,10 @@ bool isJsonNumber(std::string_view t) {
         return i > from;
     };
     if (i < n && t[i] == '-') ++i;
-    if (i < n && t[i] == '0') ++i;
-    else if (!digits()) return false;
+    if (i < n && t[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
     if (i < n && t[i] == '.') {
         ++i;
         if (!digits()) return false;
@@ -216,7 +218,8 @@ core::Result<std::string> RecordText::write(const json& record) {
     std::string text;
     if (!writeValue(record, 0, text)) return core::Failure{depthLimit()};
     text += '\n';
-    if (text.size() > MAX_BYTES) return core::Failure{"it would be larger than " + std::to_string(MAX_BYTES) + " bytes"};
+    if (text.size() > MAX_BYTES)
+        return core::Failure{"it would be larger than " + std::to_string(MAX_BYTES) + " bytes"};
     return text;
 }
 

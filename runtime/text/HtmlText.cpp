@@ -52,12 +52,18 @@ bool readEntity(std::string_view s, size_t i, std::string& out, size_t& end) {
     if (semi == std::string_view::npos || semi - i > 12) return false;
     std::string_view name = s.substr(i + 1, semi - i - 1);
     end = semi + 1;
-    if (name == "lt") out = "<";
-    else if (name == "gt") out = ">";
-    else if (name == "amp") out = "&";
-    else if (name == "quot") out = "\"";
-    else if (name == "apos") out = "'";
-    else if (name == "nbsp") out = "\u00A0";
+    if (name == "lt")
+        out = "<";
+    else if (name == "gt")
+        out = ">";
+    else if (name == "amp")
+        out = "&";
+    else if (name == "quot")
+        out = "\"";
+    else if (name == "apos")
+        out = "'";
+    else if (name == "nbsp")
+        out = "\u00A0";
     else if (name.size() > 1 && name[0] == '#') {
         bool hex = name[1] == 'x' || name[1] == 'X';
         std::string_view digits = name.substr(hex ? 2 : 1);
@@ -247,8 +253,10 @@ private:
         if (tag.name == "p") {
             paragraphBreak();
             if (const std::string* a = tag.attribute("align"); a && !out_.align) out_.align = textAlignFromName(*a);
-            if (tag.selfClosing) pendingBreak_ = true;
-            else open_.push_back({"p", "", ""});
+            if (tag.selfClosing)
+                pendingBreak_ = true;
+            else
+                open_.push_back({"p", "", ""});
             return;
         }
         if (tag.selfClosing) return;

@@ -13,9 +13,9 @@ namespace runtime::text {
 class HtmlText {
 public:
     struct Converted {
-        std::string markup;              // valid Pango markup
-        std::string plain;               // the same text without any tags
-        std::optional<TextAlign> align;  // the first <p align> with a known name
+        std::string markup;             // valid Pango markup
+        std::string plain;              // the same text without any tags
+        std::optional<TextAlign> align; // the first <p align> with a known name
     };
 
     // Known tags become markup, unknown tags vanish (their content stays), text is escaped,

@@ -53,8 +53,9 @@ void LogField::appendLine(std::string_view text, const TextFormat& format) {
     size_t start = 0;
     for (;;) {
         size_t brk = text.find_first_of("\r\n", start);
-        lines_.push_back({keptText(text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start)),
-                          style});
+        lines_.push_back(
+            {keptText(text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start)),
+             style});
         if (brk == std::string_view::npos) break;
         start = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
     }
@@ -75,7 +76,8 @@ uint32_t LogField::styleOf(const TextFormat& format) const {
     PangoAttrList* attrs = pango_attr_list_new();
     if (format.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (format.letterSpacing != 0 && std::isfinite(format.letterSpacing))
-        pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(int(std::lround(format.letterSpacing * PANGO_SCALE))));
+        pango_attr_list_insert(attrs,
+                               pango_attr_letter_spacing_new(int(std::lround(format.letterSpacing * PANGO_SCALE))));
     pango_layout_set_attributes(s.layout, attrs);
     pango_attr_list_unref(attrs);
     // One line's logical height is the font's, whatever the line says.

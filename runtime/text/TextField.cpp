@@ -117,7 +117,8 @@ void TextField::rebuild() {
     PangoAttrList* attrs = htmlAttrs_ ? pango_attr_list_copy(htmlAttrs_) : pango_attr_list_new();
     if (format_.underline) pango_attr_list_insert_before(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (format_.letterSpacing != 0 && std::isfinite(format_.letterSpacing))
-        pango_attr_list_insert_before(attrs, pango_attr_letter_spacing_new(int(std::lround(format_.letterSpacing * UNITS))));
+        pango_attr_list_insert_before(attrs,
+                                      pango_attr_letter_spacing_new(int(std::lround(format_.letterSpacing * UNITS))));
     pango_layout_set_attributes(layout_, attrs);
     pango_attr_list_unref(attrs);
 
@@ -310,16 +311,22 @@ void TextField::renderContent(cairo_t* cr, double alpha) const {
 }
 
 bool TextField::getTweenProperty(std::string_view name, double& value) const {
-    if (name == "width") value = boxWidth_;
-    else if (name == "height") value = boxHeight_;
-    else return DisplayObject::getTweenProperty(name, value);
+    if (name == "width")
+        value = boxWidth_;
+    else if (name == "height")
+        value = boxHeight_;
+    else
+        return DisplayObject::getTweenProperty(name, value);
     return true;
 }
 
 bool TextField::setTweenProperty(std::string_view name, double value) {
-    if (name == "width") setWidth(value);
-    else if (name == "height") setHeight(value);
-    else return DisplayObject::setTweenProperty(name, value);
+    if (name == "width")
+        setWidth(value);
+    else if (name == "height")
+        setHeight(value);
+    else
+        return DisplayObject::setTweenProperty(name, value);
     return true;
 }
 

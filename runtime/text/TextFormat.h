@@ -17,7 +17,7 @@ std::optional<TextAlign> textAlignFromName(std::string_view name);
 struct TextFormat {
     // A family name as the configuration writes it; FontRegistry maps it to an installed face.
     std::string font = "_sans";
-    double size = 12; // pixels
+    double size = 12;          // pixels
     uint32_t color = 0x000000; // 0xRRGGBB
     bool bold = false;
     bool italic = false;

@@ -136,7 +136,8 @@ double Easing::easeInBack(double t, double s) { return t * t * ((s + 1) * t - s)
 double Easing::easeOutBack(double t, double s) { return 1 - easeInBack(1 - t, s); }
 double Easing::easeInOutBack(double t, double s) {
     s *= 1.525;
-    return inOut(t, [s](double u) { return easeInBack(u, s); }, [s](double u) { return easeOutBack(u, s); });
+    return inOut(
+        t, [s](double u) { return easeInBack(u, s); }, [s](double u) { return easeOutBack(u, s); });
 }
 
 double Easing::easeInElastic(double t, double amplitude, double period) {

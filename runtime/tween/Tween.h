@@ -121,7 +121,7 @@ private:
 
     State state_ = State::WAITING;
     bool announced_ = false; // onStart has run
-    bool reverse_ = false; // from(): the start values are given, the end values read at creation
+    bool reverse_ = false;   // from(): the start values are given, the end values read at creation
     double startTime_ = 0, duration_ = 0;
     double progress_ = 0;
     std::shared_ptr<TweenTarget> target_;

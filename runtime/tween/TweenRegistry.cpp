@@ -20,9 +20,8 @@ TweenRegistry& TweenRegistry::instance() {
 }
 
 TweenRegistry::TweenRegistry() {
-    core::Domain::addUnloadHook([this](core::DomainId d) {
-        killWhere([d](const Tween& t) { return t.domain_ == d; });
-    });
+    core::Domain::addUnloadHook(
+        [this](core::DomainId d) { killWhere([d](const Tween& t) { return t.domain_ == d; }); });
 }
 
 void TweenRegistry::ensureHooked() {

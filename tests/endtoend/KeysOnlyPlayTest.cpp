@@ -35,9 +35,11 @@ TEST_F(KeysOnlyPlayTest, PlayALevelAndSceneZeroCompletedByEnterOnThePlayInput) {
     // One move per statement: the pointer's path depends on the order of the moves.
     std::string script = HeadlessHost::toMainMenu() + pointer.to(GameContent::PLAY.first, GameContent::PLAY.second);
     script += "state root.json\nkey ENTER\nwait 1000\nstate choose.json\n";
-    script += pointer.to(GameContent::EASY.first, GameContent::EASY.second) + "key ENTER\nwait 1500\nstate start.json\n";
+    script +=
+        pointer.to(GameContent::EASY.first, GameContent::EASY.second) + "key ENTER\nwait 1500\nstate start.json\n";
     for (const auto& [x, y] : game.centres(0, "normal")) script += pointer.to(x, y) + "key ENTER\n";
-    script += "wait 200\nstate found.json\nwait " + std::to_string(game.sceneChangeMs(1) + 900) + "\nstate next.json\nquit\n";
+    script +=
+        "wait 200\nstate found.json\nwait " + std::to_string(game.sceneChangeMs(1) + 900) + "\nstate next.json\nquit\n";
     ASSERT_EQ(script.find("key N\n"), std::string::npos) << "the scene is to be completed by finds alone";
     ASSERT_EQ(script.find("click "), std::string::npos) << "no pointer input but the keys";
     ASSERT_EQ(host.run("keys", script, emulated()), 0) << host.errors();
@@ -80,7 +82,8 @@ TEST_F(KeysOnlyPlayTest, TouchKeysActDuringAWholeScreenChange) {
     };
     auto play = [&](const std::string& duringChange) {
         const std::string script = HeadlessHost::toMainMenu() + GameContent::click(GameContent::PLAY) + "wait 1000\n" +
-                                   GameContent::click(GameContent::EASY) + "wait 400\nstate during.json\n" + duringChange +
+                                   GameContent::click(GameContent::EASY) + "wait 400\nstate during.json\n" +
+                                   duringChange +
                                    "wait 3000\nstate after.json\nkey ENTER\nwait 100\nstate tapped.json\nquit\n";
         EXPECT_EQ(host.run("touch", script, emulated("touch")), 0) << host.errors();
         return Run{host.state("during.json"), host.state("after.json"), host.state("tapped.json")};
@@ -89,9 +92,9 @@ TEST_F(KeysOnlyPlayTest, TouchKeysActDuringAWholeScreenChange) {
     EXPECT_EQ(still.after["controlMode"], "touch");
     EXPECT_EQ(moved.during["currentScene"], 0);
     EXPECT_EQ(still.after["missedClicks"], 0);
-    const double clicksDuring = moved.after["missedClicks"].get<double>() +
-                                (moved.during["differencesNeededToAdvance"].get<double>() -
-                                 moved.after["differencesNeededToAdvance"].get<double>());
+    const double clicksDuring =
+        moved.after["missedClicks"].get<double>() + (moved.during["differencesNeededToAdvance"].get<double>() -
+                                                     moved.after["differencesNeededToAdvance"].get<double>());
     EXPECT_EQ(clicksDuring, 1) << "the Enter during the change clicked, a miss or a find";
     EXPECT_DOUBLE_EQ(moved.tapped["popupTextX"].get<double>() - still.tapped["popupTextX"].get<double>(), 30)
         << "three steps of 10 pixels taken during the change";

@@ -77,7 +77,8 @@ TEST_F(PlayThroughTest, MissesAHintAndTheClockRunningOut) {
     std::string script = HeadlessHost::toMainMenu() + GameContent::startEasyGame() + "state start.json\n" +
                          GameContent::click(miss) + "wait 100\nstate missed.json\n" + GameContent::click(miss) +
                          "wait 100\n" + GameContent::click(GameContent::HINT_2) + "wait 500\n" +
-                         shots.take("scene-0-hint") + "state hint.json\n"
+                         shots.take("scene-0-hint") +
+                         "state hint.json\n"
                          // The scene's time runs out (it starts with its 150 seconds).
                          "wait 160000\nstate timeout.json\n" +
                          shots.take("scene-0-time-out");
@@ -107,7 +108,8 @@ TEST_F(PlayThroughTest, MissesAHintAndTheClockRunningOut) {
         const auto after = host.state("click-" + std::to_string(i + 1) + ".json");
         if (after["differencesNeededToAdvance"].get<double>() < before["differencesNeededToAdvance"].get<double>()) {
             finds++;
-            EXPECT_EQ(after["score"].get<double>() - before["score"].get<double>(), clicked[i].points) << "click " << i + 1;
+            EXPECT_EQ(after["score"].get<double>() - before["score"].get<double>(), clicked[i].points)
+                << "click " << i + 1;
         }
         before = after;
     }
@@ -139,12 +141,15 @@ namespace {
 // The sample's scene selection (7 columns of thumbnails in a 1000 by 500 area at (12, 10), a
 // column every 144.29 pixels, a row every 127.5) and the buttons that lead to it and the gallery.
 constexpr GameContent::Point SCENES{382, 406}, GALLERY{642, 406}, GALLERY_NEXT{778, 340};
-GameContent::Point thumbnail(int i) { return {12 + int((i % 7) * (1000 - 60) / 7.0 + (i % 7) * 10) + 58, 10 + int((i / 7) * 127.5) + 58}; }
+GameContent::Point thumbnail(int i) {
+    return {12 + int((i % 7) * (1000 - 60) / 7.0 + (i % 7) * 10) + 58, 10 + int((i / 7) * 127.5) + 58};
+}
 
 TEST_F(PlayThroughTest, GameLeftMidSceneResumesInANewRunThroughTheSceneSelection) {
     // Three scenes found, the fourth started, then the options' Main menu leaves the game.
     std::string script = HeadlessHost::toMainMenu() + GameContent::startEasyGame();
-    for (size_t i = 0; i < 3; ++i) script += game.findAll(i) + "wait " + std::to_string(game.sceneChangeMs(i + 1) + 100) + "\n";
+    for (size_t i = 0; i < 3; ++i)
+        script += game.findAll(i) + "wait " + std::to_string(game.sceneChangeMs(i + 1) + 100) + "\n";
     script += "state left-at.json\n" + GameContent::click(GameContent::OPTIONS) + "wait 1000\n" +
               GameContent::click(GameContent::MAIN_MENU_FROM_OPTIONS) + "wait 1500\nstate left.json\nquit\n";
     ASSERT_EQ(host.run("leave", script), 0) << host.errors();
@@ -161,8 +166,9 @@ TEST_F(PlayThroughTest, GameLeftMidSceneResumesInANewRunThroughTheSceneSelection
     granted.arguments = {"--full-screen", "grant"};
     Shots shots(host);
     ASSERT_EQ(host.run("resume",
-                       HeadlessHost::toMainMenu() + GameContent::click(SCENES) + "wait 1500\n" + shots.take("scene-selection") +
-                           "state selection.json\n" + GameContent::click(thumbnail(3)) + "wait 1500\nstate resumed.json\nquit\n",
+                       HeadlessHost::toMainMenu() + GameContent::click(SCENES) + "wait 1500\n" +
+                           shots.take("scene-selection") + "state selection.json\n" + GameContent::click(thumbnail(3)) +
+                           "wait 1500\nstate resumed.json\nquit\n",
                        granted),
               0)
         << host.errors();
@@ -178,8 +184,9 @@ TEST_F(PlayThroughTest, GameLeftMidSceneResumesInANewRunThroughTheSceneSelection
 TEST_F(PlayThroughTest, GalleryAndItsViewerStepThroughTheScenes) {
     Shots shots(host);
     ASSERT_EQ(host.run("gallery", HeadlessHost::toMainMenu() + GameContent::click(GALLERY) + "wait 1500\n" +
-                                      shots.take("gallery-scene-0") + "state first.json\n" + GameContent::click(GALLERY_NEXT) +
-                                      "wait 500\n" + shots.take("gallery-scene-1") + "state next.json\nquit\n"),
+                                      shots.take("gallery-scene-0") + "state first.json\n" +
+                                      GameContent::click(GALLERY_NEXT) + "wait 500\n" + shots.take("gallery-scene-1") +
+                                      "state next.json\nquit\n"),
               0)
         << host.errors();
     EXPECT_EQ(host.state("first.json")["currentMenuScreen"], "gallery");

@@ -2,12 +2,12 @@
 // tools/run.sh starts it, driven only by what xdotool sends as a person would: from the main
 // menu into the first scene and one find, with screenshots of the game's window kept under
 // test-artifacts/endtoend/window; the main menu on screen is the headless run's reference.
-#include "tests/host/ui/HostProcess.h"
-#include "tests/support/RunCommand.h"
-#include "tests/host/ui/Screen.h"
-#include "tests/host/ui/TestDisplay.h"
 #include "tests/endtoend/support/GameContent.h"
 #include "tests/endtoend/support/ReferencePicture.h"
+#include "tests/host/ui/HostProcess.h"
+#include "tests/host/ui/Screen.h"
+#include "tests/host/ui/TestDisplay.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // waits, and whole games cycled in between (tests/endtoend/support/SoakScript.h). Nothing may
 // crash (the sanitizer build runs it too), no key on show (of the menu shown, and during a
 // game of the in-game bar and every key the game writes for display) may read NaN or
-// "undefined", and the saved record must be readable after every line. MW_SOAK_EVENTS sets the number of random events (tools/soak.sh runs a
-// longer soak).
+// "undefined", and the saved record must be readable after every line. MW_SOAK_EVENTS sets the number of random events
+// (tools/soak.sh runs a longer soak).
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/endtoend/support/InProcessHost.h"
 #include "tests/endtoend/support/SoakScript.h"
@@ -63,11 +63,27 @@ std::map<std::string, std::set<std::string>> menuKeys() {
 
 // The keys on show now: those of the game object's current menu, and during a game those of
 // the in-game bar and every key the game writes for display.
-std::set<std::string> keysOnShow(const nlohmann::json& state, const std::map<std::string, std::set<std::string>>& menus) {
-    static const std::set<std::string> WRITTEN_FOR_DISPLAY = {
-        "loadingPercent", "gameReady", "score", "hintPower", "smallHint", "mediumHint", "bigHint", "secondsLeft",
-        "timeLeft", "text1", "text2", "text3", "text4", "text5", "showNext", "showHelp", "currentSceneName",
-        "displayPageNumber", "fullScreenDisabled"};
+std::set<std::string> keysOnShow(const nlohmann::json& state,
+                                 const std::map<std::string, std::set<std::string>>& menus) {
+    static const std::set<std::string> WRITTEN_FOR_DISPLAY = {"loadingPercent",
+                                                              "gameReady",
+                                                              "score",
+                                                              "hintPower",
+                                                              "smallHint",
+                                                              "mediumHint",
+                                                              "bigHint",
+                                                              "secondsLeft",
+                                                              "timeLeft",
+                                                              "text1",
+                                                              "text2",
+                                                              "text3",
+                                                              "text4",
+                                                              "text5",
+                                                              "showNext",
+                                                              "showHelp",
+                                                              "currentSceneName",
+                                                              "displayPageNumber",
+                                                              "fullScreenDisabled"};
     std::set<std::string> keys;
     auto add = [&](const std::string& menu) {
         if (auto it = menus.find(menu); it != menus.end()) keys.insert(it->second.begin(), it->second.end());
@@ -100,7 +116,6 @@ struct SoakCase {
 };
 void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
-
 class SoakTest : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
@@ -126,7 +141,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
             std::ifstream in(record);
             std::stringstream ss;
             ss << in.rdbuf();
-            if (nlohmann::json::parse(ss.str(), nullptr, false).is_discarded()) problem(line, "the saved record cannot be read");
+            if (nlohmann::json::parse(ss.str(), nullptr, false).is_discarded())
+                problem(line, "the saved record cannot be read");
         }
         if (line % STATE_EVERY) return;
         const auto state = InProcessHost::gameState();
@@ -137,7 +153,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
             const std::string bad = badValue(*it);
             if (!bad.empty()) problem(line, key + " is " + bad);
         }
-        if (state->contains("playCount") && (*state)["playCount"].is_number()) playCount = (*state)["playCount"].get<double>();
+        if (state->contains("playCount") && (*state)["playCount"].is_number())
+            playCount = (*state)["playCount"].get<double>();
         if (!mode.empty() && state->value("controlMode", nlohmann::json()) != mode)
             problem(line, "the control mode is " + state->value("controlMode", nlohmann::json()).dump());
     };
@@ -150,7 +167,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
     EXPECT_GE(script.linesMade(), options.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(InputModes, SoakTest, ::testing::Values(SoakCase{"Mouse", false, nullptr}, SoakCase{"Touch", true, "touch"}),
+INSTANTIATE_TEST_SUITE_P(InputModes, SoakTest,
+                         ::testing::Values(SoakCase{"Mouse", false, nullptr}, SoakCase{"Touch", true, "touch"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

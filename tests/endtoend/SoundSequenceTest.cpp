@@ -2,12 +2,12 @@
 // this program (splash, load of the real game module, handshake), then a script that starts a
 // game, misses, finds a scene, moves to the next, wins and switches the music off.
 #include "runtime/clock/Loop.h"
-#include "tests/support/RecordingSoundBackend.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
 #include "tests/endtoend/support/GameContent.h"
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/endtoend/support/InProcessHost.h"
+#include "tests/support/RecordingSoundBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,10 @@ std::map<std::string, runtime::sound::SoundPtr> generatedSounds() {
         ss << in.rdbuf();
         const std::string bytes = ss.str();
         auto decoded = runtime::sound::SoundDecoder::decode(bytes.data(), bytes.size());
-        if (decoded) out[entry.path().stem().string()] = *decoded;
-        else ADD_FAILURE() << entry.path() << ": " << decoded.error();
+        if (decoded)
+            out[entry.path().stem().string()] = *decoded;
+        else
+            ADD_FAILURE() << entry.path() << ": " << decoded.error();
     }
     return out;
 }
@@ -73,12 +75,11 @@ TEST(SoundSequenceTest, AGameSoundsInTheOrderItIsPlayedAndTheMusicStopsWhenSwitc
     GameContent game;
     // The main menu's music switch, at its centre.
     const GameContent::Point MUSIC_SWITCH{904, 526};
-    std::istringstream script(HeadlessHost::toMainMenu() + GameContent::startEasyGame() +
-                              GameContent::click(game.missPoint(0)) + "wait 100\n" + game.findAll(0) + "wait " +
-                              std::to_string(game.sceneChangeMs(1) + 100) + "\naction cheatWin\nwait 1500\n" +
-                              GameContent::click(GameContent::MAIN_MENU_FROM_WON) + "wait 1500\n" +
-                              GameContent::click(MUSIC_SWITCH) + "wait " +
-                              std::to_string(int(AFTER_SWITCH_MS)) + "\nquit\n");
+    std::istringstream script(
+        HeadlessHost::toMainMenu() + GameContent::startEasyGame() + GameContent::click(game.missPoint(0)) +
+        "wait 100\n" + game.findAll(0) + "wait " + std::to_string(game.sceneChangeMs(1) + 100) +
+        "\naction cheatWin\nwait 1500\n" + GameContent::click(GameContent::MAIN_MENU_FROM_WON) + "wait 1500\n" +
+        GameContent::click(MUSIC_SWITCH) + "wait " + std::to_string(int(AFTER_SWITCH_MS)) + "\nquit\n");
     const auto ran = host.run(script);
     ASSERT_TRUE(ran) << ran.error();
     const double end = runtime::clock::Loop::instance().now();
@@ -90,8 +91,8 @@ TEST(SoundSequenceTest, AGameSoundsInTheOrderItIsPlayedAndTheMusicStopsWhenSwitc
         // Repeats of one sound in a row (the finds of a scene) count once.
         if (played.empty() || played.back() != name) played.push_back(name);
     }
-    const std::vector<std::string> expected = {"music",        "startGame", "missedClick", "foundObject",
-                                               "sceneAdvance", "gameWin"};
+    const std::vector<std::string> expected = {"music",       "startGame",    "missedClick",
+                                               "foundObject", "sceneAdvance", "gameWin"};
     // The sounds in this order, each present (others, such as a hint, may lie between).
     size_t at = 0;
     std::string heard;

@@ -16,7 +16,6 @@ struct StoreBuildCase {
 };
 void PrintTo(const StoreBuildCase& c, std::ostream* os) { *os << c.program; }
 
-
 class StoreBuildRunTest : public ::testing::TestWithParam<StoreBuildCase> {};
 
 TEST_P(StoreBuildRunTest, StartsToTheMainMenuAndOpensAStoreLink) {
@@ -41,10 +40,11 @@ TEST_P(StoreBuildRunTest, StartsToTheMainMenuAndOpensAStoreLink) {
         << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(StoreBuilds, StoreBuildRunTest,
-                         ::testing::Values(StoreBuildCase{"host-amazon", "https://www.amazon-store.example/gp/product/B0PELLORY01"},
-                                           StoreBuildCase{"host-nook", "https://www.nook-store.example/products/2940000000001"}),
-                         [](const auto& info) { return std::string(info.param.program == std::string("host-amazon") ? "Amazon" : "Nook"); });
+INSTANTIATE_TEST_SUITE_P(
+    StoreBuilds, StoreBuildRunTest,
+    ::testing::Values(StoreBuildCase{"host-amazon", "https://www.amazon-store.example/gp/product/B0PELLORY01"},
+                      StoreBuildCase{"host-nook", "https://www.nook-store.example/products/2940000000001"}),
+    [](const auto& info) { return std::string(info.param.program == std::string("host-amazon") ? "Amazon" : "Nook"); });
 
 } // namespace
 } // namespace endtoend

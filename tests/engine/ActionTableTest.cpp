@@ -29,8 +29,10 @@ protected:
         settle();
     }
     void run(Road road, const std::string& action) {
-        if (road == Road::BUS) bus(action);
-        else direct(action);
+        if (road == Road::BUS)
+            bus(action);
+        else
+            direct(action);
     }
     // A stage that takes full screen when asked.
     void allowFullScreen() {
@@ -39,7 +41,9 @@ protected:
             return true;
         });
     }
-    std::string shownMenu() const { return game_->menuScreenManager->visible() ? game_->menuScreenManager->currentMenuName() : ""; }
+    std::string shownMenu() const {
+        return game_->menuScreenManager->visible() ? game_->menuScreenManager->currentMenuName() : "";
+    }
     Trace sounds(size_t from) const { return trace({"playing sound:"}, from); }
     Trace events(size_t from) const { return trace({"event "}, from); }
 };
@@ -60,7 +64,8 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
         };
     };
     auto soundPlayed = [this](const char* sound) {
-        return [this, sound](Road, size_t mark) { EXPECT_EQ(sounds(mark), Trace{std::string("playing sound:") + sound}); };
+        return
+            [this, sound](Road, size_t mark) { EXPECT_EQ(sounds(mark), Trace{std::string("playing sound:") + sound}); };
     };
     auto eventSent = [this](const std::string& line) {
         return [this, line](Road, size_t mark) { EXPECT_EQ(events(mark), Trace{line}); };
@@ -70,9 +75,7 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
         EXPECT_FALSE(GameState::get("gameRunning").toBoolean());
         EXPECT_EQ(text("hardModeUnlocked"), "true");
     };
-    auto sceneShown = [this](int n) {
-        return [this, n](Road, size_t) { EXPECT_EQ(screen().currentSceneNumber, n); };
-    };
+    auto sceneShown = [this](int n) { return [this, n](Road, size_t) { EXPECT_EQ(screen().currentSceneNumber, n); }; };
     auto newGame = [this](int level, double allowed) {
         return [this, level, allowed](Road, size_t mark) {
             EXPECT_EQ(events(mark).front(), "event newGameStarted \"null\"");
@@ -81,9 +84,7 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
             EXPECT_EQ(number("timeAllowed"), allowed);
         };
     };
-    auto flipped = [](const char* key) {
-        return [key](Road, size_t) { EXPECT_EQ(text(key), "false"); };
-    };
+    auto flipped = [](const char* key) { return [key](Road, size_t) { EXPECT_EQ(text(key), "false"); }; };
     auto fullScreen = [this](Road, size_t) {
         EXPECT_EQ(text("fullScreenMode"), "true");
         EXPECT_EQ(stage().displayState(), runtime::display::StageDisplayState::FULL_SCREEN);
@@ -91,7 +92,8 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
     const std::vector<Row> rows = {
         {"externalAPICall,moreGames", nullptr,
          [this](Road road, size_t mark) {
-             EXPECT_EQ(events(mark), Trace{road == Road::DIRECT ? "event moreGames \"\"" : "event moreGames \"undefined\""});
+             EXPECT_EQ(events(mark),
+                       Trace{road == Road::DIRECT ? "event moreGames \"\"" : "event moreGames \"undefined\""});
          },
          false},
         {"hideMenu",
@@ -171,8 +173,10 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
              EXPECT_EQ(number("nextSceneNumber"), 2);
          }},
         {"setScene,2", nullptr, sceneShown(2)},
-        {"advanceGallery", [] { GameState::set("galleryScene", 2); }, [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 0); }},
-        {"retreatGallery", nullptr, [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 2) << "from no number, i.e. 0"; }},
+        {"advanceGallery", [] { GameState::set("galleryScene", 2); },
+         [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 0); }},
+        {"retreatGallery", nullptr,
+         [](Road, size_t) { EXPECT_EQ(number("galleryScene"), 2) << "from no number, i.e. 0"; }},
         {"exitFullScreen",
          [this] {
              allowFullScreen();
@@ -246,7 +250,9 @@ TEST_F(ActionTableTest, EveryCaseActsOnBothRoads) {
              GameState::set("currentMusic", "voice");
              voiceStarts = starts("voice");
          },
-         [&, this](Road, size_t) { EXPECT_EQ(starts("voice"), voiceStarts + 1) << "the music changed to the track asked for"; }},
+         [&, this](Road, size_t) {
+             EXPECT_EQ(starts("voice"), voiceStarts + 1) << "the music changed to the track asked for";
+         }},
         {"toggleCheats", nullptr, flipped("cheatsOn")},
         {"toggleHints", nullptr, flipped("hintsOn")},
     };
@@ -278,11 +284,16 @@ TEST_F(ActionTableTest, EveryCallWritesItsFirstTwoArguments) {
         const char* action;
         const char* param1; // null: no value
         const char* param2;
-    } cases[] = {{"noSuchCase,a,b,c", "a", "b"}, {"noSuchCase,a", "a", nullptr}, {"noSuchCase", nullptr, nullptr},
-                 {"noSuchCase,,", "", ""}, {"playHintSound,x,y", "x", "y"},
+    } cases[] = {{"noSuchCase,a,b,c", "a", "b"},
+                 {"noSuchCase,a", "a", nullptr},
+                 {"noSuchCase", nullptr, nullptr},
+                 {"noSuchCase,,", "", ""},
+                 {"playHintSound,x,y", "x", "y"},
                  // A case that runs more actions: the arguments of the last one that reached the table.
-                 {"showCredits,x,y", nullptr, nullptr}, {"hideMenu,x,y", nullptr, nullptr},
-                 {"startGame,x,y", nullptr, nullptr}, {"showMenu,root,x", nullptr, nullptr}};
+                 {"showCredits,x,y", nullptr, nullptr},
+                 {"hideMenu,x,y", nullptr, nullptr},
+                 {"startGame,x,y", nullptr, nullptr},
+                 {"showMenu,root,x", nullptr, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         for (Road road : {Road::BUS, Road::DIRECT}) {
@@ -290,10 +301,14 @@ TEST_F(ActionTableTest, EveryCallWritesItsFirstTwoArguments) {
             direct("hideMenu");
             run(road, c.action);
             const GameValue p1 = GameState::get("param1"), p2 = GameState::get("param2");
-            if (c.param1) EXPECT_TRUE(p1.isText(c.param1));
-            else EXPECT_TRUE(p1.isNoValue());
-            if (c.param2) EXPECT_TRUE(p2.isText(c.param2));
-            else EXPECT_TRUE(p2.isNoValue());
+            if (c.param1)
+                EXPECT_TRUE(p1.isText(c.param1));
+            else
+                EXPECT_TRUE(p1.isNoValue());
+            if (c.param2)
+                EXPECT_TRUE(p2.isText(c.param2));
+            else
+                EXPECT_TRUE(p2.isNoValue());
         }
     }
     // Without a case the table reports nothing but its own line.
@@ -416,8 +431,9 @@ TEST_F(ActionTableTest, FullScreenGoesBackAndARefusalOpensTheNotice) {
 TEST_F(ActionTableTest, AnErrorOfTheGameStartIsNoFullScreenRefusal) {
     registerPictures();
     // The in-game bar's load action has the wrong argument count: rendering it fails.
-    start(document("", TIME_BONUS, "<menu id=\"interface\" sceneX=\"10\" sceneY=\"10\" sceneWidth=\"202\" sceneHeight=\"100\" "
-                                   "onLoadAction=\"setVar,onlyOne\"/>"));
+    start(document("", TIME_BONUS,
+                   "<menu id=\"interface\" sceneX=\"10\" sceneY=\"10\" sceneWidth=\"202\" sceneHeight=\"100\" "
+                   "onLoadAction=\"setVar,onlyOne\"/>"));
     allowFullScreen();
     EXPECT_THROW(direct("playFullScreen"), core::ActionError);
     EXPECT_EQ(text("fullScreenMode"), "true");

@@ -24,7 +24,8 @@ protected:
     void afterFades() { runtime::clock::Loop::instance().advance(DifferenceArea::FADE_SECONDS * 1000 + 100); }
 };
 
-const std::vector<PatchSpec> ONE = {{100, 60, 40, 20, "visibleAction=\"playSound,in;showMenu,{gameName}\" invisibleAction=\"fadeOut,1\""}};
+const std::vector<PatchSpec> ONE = {
+    {100, 60, 40, 20, "visibleAction=\"playSound,in;showMenu,{gameName}\" invisibleAction=\"fadeOut,1\""}};
 
 TEST_F(DifferenceAreaTest, MatchClickOnTheCopyThatShowsHidesItOnBoth) {
     GameState::set("matchClick", "true");

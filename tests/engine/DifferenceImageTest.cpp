@@ -12,8 +12,13 @@ namespace {
 //  2 and 3 overlap; 4 is "hard" and never in play in normal mode;
 //  5 and 6 lie 15 apart: a point 5 from 5 is 10 from 6.
 const std::vector<PatchSpec> PATCHES = {
-    {20, 20, 40, 30, ""},  {90, 20, 40, 30, ""},  {150, 100, 50, 50, ""}, {170, 120, 50, 50, ""},
-    {250, 20, 30, 30, "difficulty=\"hard\""}, {20, 180, 20, 20, ""}, {55, 180, 20, 20, ""},
+    {20, 20, 40, 30, ""},
+    {90, 20, 40, 30, ""},
+    {150, 100, 50, 50, ""},
+    {170, 120, 50, 50, ""},
+    {250, 20, 30, 30, "difficulty=\"hard\""},
+    {20, 180, 20, 20, ""},
+    {55, 180, 20, 20, ""},
 };
 constexpr int FIND_FIRST = 5;
 
@@ -116,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Clicks, HitTest,
 
 class DifferenceImageTest : public PlayHarness {
 protected:
-    void show(const std::vector<PatchSpec>& patches, const std::string& attributes = "displaycount=\"99\" correctSide=\"1\"") {
+    void show(const std::vector<PatchSpec>& patches,
+              const std::string& attributes = "displaycount=\"99\" correctSide=\"1\"") {
         GameState::set("clickTolerance", "15");
         useDocument(imageSet(patches, attributes));
         buildScreen(11, 10, 1002, 500);
@@ -186,7 +192,8 @@ TEST_F(DifferenceImageTest, HintStyleByLevelAndPatchSize) {
     struct Case {
         int level, width;
         const char* style;
-    } cases[] = {{1, 40, "flicker"}, {2, 40, "shake"}, {5, 40, "shake"}, {2, 200, "flicker"}, {2, 151, "flicker"}, {2, 150, "shake"}};
+    } cases[] = {{1, 40, "flicker"},  {2, 40, "shake"},    {5, 40, "shake"},
+                 {2, 200, "flicker"}, {2, 151, "flicker"}, {2, 150, "shake"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " on " + std::to_string(c.width));
         startOver();

@@ -12,10 +12,9 @@ protected:
         useDocument(imageSet({}), "", timeBonus);
         buildScreen(11, 10, 1002, 500);
         showScene(0, picture(500, 500), {});
-        core::ActionManager::registerAction("timeUp", core::ActionCallback::make(0, core::ActionCallback::OPEN_ENDED,
-                                                                                 [this](const auto& args) {
-                                                                                     timeouts.push_back(args);
-                                                                                 }));
+        core::ActionManager::registerAction(
+            "timeUp", core::ActionCallback::make(0, core::ActionCallback::OPEN_ENDED,
+                                                 [this](const auto& args) { timeouts.push_back(args); }));
     }
     std::vector<std::vector<std::string>> timeouts;
 };

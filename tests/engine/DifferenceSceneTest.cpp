@@ -102,13 +102,43 @@ TEST_F(DifferenceSceneTest, ChoiceOfPatchesInPlay) {
         {"DisplayCountZeroChoosesFive", row(15), "displaycount=\"0\"", "normal", nullptr, {}, 5},
         {"DisplayCountNegativeChoosesFive", row(15), "displaycount=\"-3\"", "normal", nullptr, {}, 5},
         {"OverrideZeroChoosesOnlyForced", forcedAt(row(15), {3}, "alwaysInclude=\"true\""), "", "normal", "0", {3}, 1},
-        {"CountOfAllTakesForcedAndCurrentDifficulty", mixed, "displaycount=\"8\"", "normal", nullptr, {0, 1, 4, 5, 6, 7}, 6},
-        {"CountAboveAllTakesForcedAndCurrentDifficulty", mixed, "displaycount=\"12\"", "normal", nullptr, {0, 1, 4, 5, 6, 7}, 6},
+        {"CountOfAllTakesForcedAndCurrentDifficulty",
+         mixed,
+         "displaycount=\"8\"",
+         "normal",
+         nullptr,
+         {0, 1, 4, 5, 6, 7},
+         6},
+        {"CountAboveAllTakesForcedAndCurrentDifficulty",
+         mixed,
+         "displaycount=\"12\"",
+         "normal",
+         nullptr,
+         {0, 1, 4, 5, 6, 7},
+         6},
         {"HardModeAllTakesHardOnes", mixed, "displaycount=\"8\"", "hard", nullptr, {0, 1, 2, 3}, 4},
-        {"ForcedAboveTheCountAreAllChosen", forcedAt(row(6), {1, 3, 5}, "alwaysInclude=\"true\""), "displaycount=\"2\"", "normal", nullptr, {1, 3, 5}, 3},
+        {"ForcedAboveTheCountAreAllChosen",
+         forcedAt(row(6), {1, 3, 5}, "alwaysInclude=\"true\""),
+         "displaycount=\"2\"",
+         "normal",
+         nullptr,
+         {1, 3, 5},
+         3},
         {"HardModeWithoutHardPatchesHasNone", row(6), "displaycount=\"3\"", "hard", nullptr, {}, 0},
-        {"DisplayCountNoNumberTakesForcedOnly", forcedAt(row(6), {2}, "alwaysInclude=\"true\""), "displaycount=\"many\"", "normal", nullptr, {2}, 1},
-        {"UnknownModeTakesForcedOnly", forcedAt(row(6), {4}, "alwaysInclude=\"true\""), "displaycount=\"3\"", "easy", nullptr, {4}, 1},
+        {"DisplayCountNoNumberTakesForcedOnly",
+         forcedAt(row(6), {2}, "alwaysInclude=\"true\""),
+         "displaycount=\"many\"",
+         "normal",
+         nullptr,
+         {2},
+         1},
+        {"UnknownModeTakesForcedOnly",
+         forcedAt(row(6), {4}, "alwaysInclude=\"true\""),
+         "displaycount=\"3\"",
+         "easy",
+         nullptr,
+         {4},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +302,7 @@ TEST_F(DifferenceSceneTest, EventsOfPreparationAndLayout) {
     s->prepareDifferences(s->difAreaData, patchPictures(row(2)));
     // After setBitmaps, after the patches, after the states and once more at the end.
     EXPECT_EQ(events, (std::vector<std::string>{"layoutchanged", "layoutchanged", "layoutchanged", "layoutchanged",
-                                                 "scenestart"}));
+                                                "scenestart"}));
 }
 
 TEST_F(DifferenceSceneTest, PatchesOnlyWhereElementAndPictureMeet) {

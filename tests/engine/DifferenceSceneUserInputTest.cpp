@@ -163,13 +163,13 @@ TEST_P(TouchAtScale, ACrosshairDraggedOntoABorderFindsThePatch) {
     EXPECT_EQ(screen->misses, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TouchAtScale,
-                         ::testing::Values(BorderAtScale{"LeftBorderScale100", 1, 225}, BorderAtScale{"RightBorderScale100", 1, 275},
-                                           BorderAtScale{"LeftBorderScale060", 0.6, 225}, BorderAtScale{"RightBorderScale060", 0.6, 275},
-                                           BorderAtScale{"LeftBorderScale080", 0.8, 225}, BorderAtScale{"RightBorderScale080", 0.8, 275},
-                                           BorderAtScale{"LeftBorderScale128", 1.28, 225},
-                                           BorderAtScale{"RightBorderScale128", 1.28, 275}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, TouchAtScale,
+    ::testing::Values(BorderAtScale{"LeftBorderScale100", 1, 225}, BorderAtScale{"RightBorderScale100", 1, 275},
+                      BorderAtScale{"LeftBorderScale060", 0.6, 225}, BorderAtScale{"RightBorderScale060", 0.6, 275},
+                      BorderAtScale{"LeftBorderScale080", 0.8, 225}, BorderAtScale{"RightBorderScale080", 0.8, 275},
+                      BorderAtScale{"LeftBorderScale128", 1.28, 225}, BorderAtScale{"RightBorderScale128", 1.28, 275}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DifferenceSceneUserInputTest, TouchTapOnPicture1IsTestedOnPicture2) {
     play("touch", 0.5);

@@ -80,7 +80,8 @@ TEST_F(ExternalAPIManagerTest, RandomNumbersAndTranslationsAreAskedInTurn) {
     struct TextCase {
         const char *first, *second, *expected;
     };
-    for (const TextCase& c : {TextCase{"", "Spielen", "Spielen"}, TextCase{"Jouer", "Spielen", "Jouer"}, TextCase{"", "", "Play"}}) {
+    for (const TextCase& c :
+         {TextCase{"", "Spielen", "Spielen"}, TextCase{"Jouer", "Spielen", "Jouer"}, TextCase{"", "", "Play"}}) {
         first_->translation = c.first;
         second_->translation = c.second;
         EXPECT_EQ(manager_->translateText("Play"), c.expected);
@@ -104,10 +105,14 @@ TEST_F(ExternalAPIManagerTest, EventsReachEveryInterfaceInListOrderWithTheirArgu
         {[&] { manager_->doAction("gameDoneLoading"); }, "gameDoneLoading", {"undefined"}},
         {[&] { manager_->doAction("initGame", ""); }, "initGame", {""}},
         {[&] { manager_->doAction("missedClick", "null"); }, "missedClick", {"null"}},
-        {[&] { manager_->doAction("awardBadge", EventArgument::null(), {award}); }, "awardBadge", {EventArgument::null(), award}},
+        {[&] { manager_->doAction("awardBadge", EventArgument::null(), {award}); },
+         "awardBadge",
+         {EventArgument::null(), award}},
         {[&] { ActionManager::doAction("externalAPICall,moreGames"); }, "moreGames", {"undefined"}},
         {[&] { ActionManager::doAction("externalAPICall,showAd,100,200"); }, "showAd", {"100", "200"}},
-        {[&] { ActionManager::doAction("ExternalAPICall,openAppPurchasePage,{gameName}"); }, "openAppPurchasePage", {"marshwell"}},
+        {[&] { ActionManager::doAction("ExternalAPICall,openAppPurchasePage,{gameName}"); },
+         "openAppPurchasePage",
+         {"marshwell"}},
         {[&] { ActionManager::doAction("externalAPICall,quitGame,"); }, "quitGame", {""}},
     };
     for (const Case& c : cases) {
@@ -118,7 +123,8 @@ TEST_F(ExternalAPIManagerTest, EventsReachEveryInterfaceInListOrderWithTheirArgu
         for (auto* api : {first_.get(), second_.get()}) {
             ASSERT_EQ(api->events.size(), 1u) << c.name;
             EXPECT_EQ(api->events[0].name, c.name);
-            EXPECT_EQ(api->events[0].args, c.args) << c.name << ": first argument " << api->events[0].args[0].describe();
+            EXPECT_EQ(api->events[0].args, c.args)
+                << c.name << ": first argument " << api->events[0].args[0].describe();
         }
         EXPECT_EQ(order, (std::vector<std::string>{"first " + c.name, "second " + c.name}));
     }
@@ -139,8 +145,9 @@ TEST_F(ExternalAPIManagerTest, LinksOpenWithTheirPlaceholdersFilledAndRecordThei
     manager_->openURL("https://games.example/?g={gameName}");
     ActionManager::doAction("openURL,https://games.example/more,rightClickMenu");
     ActionManager::doAction("openURL,https://games.example/{gameName}");
-    EXPECT_EQ(opener_->opened(), (std::vector<std::string>{"https://games.example/?g=marshwell", "https://games.example/more",
-                                                           "https://games.example/marshwell"}));
+    EXPECT_EQ(opener_->opened(),
+              (std::vector<std::string>{"https://games.example/?g=marshwell", "https://games.example/more",
+                                        "https://games.example/marshwell"}));
     // The metric keeps the link as the manager received it.
     EXPECT_EQ(metrics(), (std::vector<nlohmann::json>{metric("undefined", "https://games.example/?g={gameName}"),
                                                       metric("rightClickMenu", "https://games.example/more"),
@@ -152,7 +159,8 @@ TEST_F(ExternalAPIManagerTest, ARefusedLinkRecordsABlockedLinkAndNothingElse) {
     GameState::set("host", "site.com");
     ActionManager::doAction("openURL,file:///etc/passwd;openURL,javascript:alert(1);setVar,after,yes");
     EXPECT_TRUE(opener_->opened().empty());
-    EXPECT_EQ(metrics(), (std::vector<nlohmann::json>{metric("site.com", "Blocked Links"), metric("site.com", "Blocked Links")}));
+    EXPECT_EQ(metrics(),
+              (std::vector<nlohmann::json>{metric("site.com", "Blocked Links"), metric("site.com", "Blocked Links")}));
     EXPECT_EQ(GameState::getText("after"), "yes");
     opener_->refuseAll("no browser");
     manager_->openURL("https://games.example/");

@@ -48,7 +48,8 @@ TEST_F(FullScreenDisabledPopupTest, TheBoxIsCentredOnTheGameWithItsCloseButtonAt
     EXPECT_EQ(popup->linkField()->text(), "https://www.pellory-games.example/play?a=1,b=2");
     EXPECT_TRUE(popup->linkField()->selectable());
     stage().render();
-    stage().writePng((std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts" / "fullscreen-notice.png").string());
+    stage().writePng(
+        (std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts" / "fullscreen-notice.png").string());
 }
 
 TEST_F(FullScreenDisabledPopupTest, TheLinkOpensWholeOncePerClickAndCloseOpensNothing) {

@@ -44,8 +44,9 @@ public:
     void doAction(const std::string& name, const std::vector<externalAPIs::EventArgument>& args) override {
         std::string line = "event " + name;
         for (const auto& a : args)
-            line += a.isElement() ? " <" + std::string(a.element().name()) + " " + a.element().attribute("type").value() + ">"
-                                  : " " + a.describe();
+            line += a.isElement()
+                        ? " <" + std::string(a.element().name()) + " " + a.element().attribute("type").value() + ">"
+                        : " " + a.describe();
         runtime::core::Log::write(line);
     }
 };
@@ -103,8 +104,8 @@ protected:
             xml << "</imageSet>";
             return xml.str();
         };
-        return "<difGame><config><gameName name=\"flow test\"/>" + config + "</config><gameVars/>" +
-               extra + "<menu id=\"root\"/><menu id=\"credits\" transitionTime=\"2\"/><menu id=\"won\"/>"
+        return "<difGame><config><gameName name=\"flow test\"/>" + config + "</config><gameVars/>" + extra +
+               "<menu id=\"root\"/><menu id=\"credits\" transitionTime=\"2\"/><menu id=\"won\"/>"
                "<menu id=\"optionsFromGame\"/><menu id=\"interface\" sceneX=\"10\" sceneY=\"10\" sceneWidth=\"202\" "
                "sceneHeight=\"100\" " +
                interface + "/>" +
@@ -119,7 +120,8 @@ protected:
         auto images = std::make_shared<core::DataArray>();
         auto differences = std::make_shared<core::DataArray>();
         for (int i = 0; i < scenes; ++i) {
-            auto base = std::make_shared<runtime::bitmap::BitmapData>(PICTURE, PICTURE, false, 0xFF203040 + 0x101000 * uint32_t(i));
+            auto base = std::make_shared<runtime::bitmap::BitmapData>(PICTURE, PICTURE, false,
+                                                                      0xFF203040 + 0x101000 * uint32_t(i));
             images->push(runtime::display::DisplayObjectPtr(std::make_shared<runtime::display::Bitmap>(base)));
             auto patches = std::make_shared<core::DataArray>();
             for (int k = 0; k < 2; ++k)
@@ -147,8 +149,8 @@ protected:
         stage().addChild(main_);
         stats_ = std::make_unique<StatsManager>(main_.get());
         stats_->startSession();
-        for (const char* name : {"music", "foundObject", "missedClick", "sceneAdvance", "gameWin", "startGame", "hintShake",
-                                 "hintReveal", "voice"}) {
+        for (const char* name : {"music", "foundObject", "missedClick", "sceneAdvance", "gameWin", "startGame",
+                                 "hintShake", "hintReveal", "voice"}) {
             auto sound = std::make_shared<runtime::sound::Sound>(std::vector<int16_t>(441), 44100, 1);
             core::AssetLibrary::registerSoundAsset(name, sound);
             tracks_[name] = sound.get();
@@ -194,7 +196,8 @@ protected:
     // A click on the stage at the centre of patch `k` of the current scene's first picture.
     void clickPatch(int k) {
         const auto& picture = *screen().curScene->orgImage;
-        clickStage(SCENE_X + picture.x() + PATCH_AT[k][0] + PATCH / 2.0, SCENE_Y + picture.y() + PATCH_AT[k][1] + PATCH / 2.0);
+        clickStage(SCENE_X + picture.x() + PATCH_AT[k][0] + PATCH / 2.0,
+                   SCENE_Y + picture.y() + PATCH_AT[k][1] + PATCH / 2.0);
     }
     // A click on the first picture where no patch lies.
     void clickMiss() { clickStage(SCENE_X + 90, SCENE_Y + 90); }
@@ -225,13 +228,16 @@ protected:
         return out;
     }
     // What play did since `from`: the table's actions, the events and saves, the sounds.
-    static std::vector<std::string> playTrace(size_t from) { return trace({"ActionManager:", "event ", "playing sound:"}, from); }
+    static std::vector<std::string> playTrace(size_t from) {
+        return trace({"ActionManager:", "event ", "playing sound:"}, from);
+    }
     static size_t logSize() { return runtime::core::Log::lines().size(); }
     static size_t logCount(const std::string& line) { return trace({line.c_str()}).size(); }
     // The custom metrics reported to statistics, as "name/group", in order.
     static std::vector<std::string> metrics() {
         std::vector<std::string> out;
-        for (const auto& line : trace({"StatsManager: metric "})) out.push_back(line.substr(std::string_view("StatsManager: metric ").size()));
+        for (const auto& line : trace({"StatsManager: metric "}))
+            out.push_back(line.substr(std::string_view("StatsManager: metric ").size()));
         return out;
     }
     static std::string text(const char* key) { return GameState::getText(key); }

@@ -84,7 +84,8 @@ TEST_F(GameObjectTest, AGameStartChangesFromTheMenuToTheFirstSceneInTheTransitio
         const char* interface;
         const char* name;
         double seconds;
-    } cases[] = {{"", "Cross-Fade", 0.5}, {"transition=\"ripple\" transitionTime=\"0.25\"", "Ripple", 0.25},
+    } cases[] = {{"", "Cross-Fade", 0.5},
+                 {"transition=\"ripple\" transitionTime=\"0.25\"", "Ripple", 0.25},
                  {"transitionTime=\"2\"", "Cross-Fade", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,26 +42,16 @@ TEST_F(GameStateTest, declaredVariablesStartWithTheirTypedStartValues) {
         Expected expected;
     };
     for (const Case& c : {
-             Case{"allowResize", {Kind::Boolean, "true"}},
-             Case{"gameRunning", {Kind::Boolean, "false"}},
-             Case{"mobileApp", {Kind::Boolean, "false"}},
-             Case{"score", {Kind::Number, "NaN"}},
-             Case{"currentScene", {Kind::Number, "NaN"}},
-             Case{"customTransitionTime", {Kind::Number, "1"}},
-             Case{"swfLoadingPercent", {Kind::Number, "1"}},
-             Case{"highestSceneReached", {Kind::Number, "0"}},
-             Case{"secondsLeft", {Kind::Number, "20"}},
-             Case{"timeAllowed", {Kind::Number, "120"}},
-             Case{"difficultyLevel", {Kind::Number, "0"}},
-             Case{"gameName", {Kind::Text, "gameNameNotDefined"}},
-             Case{"transitionToUse", {Kind::Text, "crossFase"}},
-             Case{"hint1Power", {Kind::Text, "500"}},
-             Case{"param2", {Kind::Text, "undefined"}},
-             Case{"menuAppend", {Kind::Text, ""}},
-             Case{"controlMode", {Kind::Text, "mouse"}},
-             Case{"cheatsOn", {Kind::NoValue, ""}},
-             Case{"currentMenuName", {Kind::NoValue, ""}},
-             Case{"text5", {Kind::NoValue, ""}},
+             Case{"allowResize", {Kind::Boolean, "true"}},       Case{"gameRunning", {Kind::Boolean, "false"}},
+             Case{"mobileApp", {Kind::Boolean, "false"}},        Case{"score", {Kind::Number, "NaN"}},
+             Case{"currentScene", {Kind::Number, "NaN"}},        Case{"customTransitionTime", {Kind::Number, "1"}},
+             Case{"swfLoadingPercent", {Kind::Number, "1"}},     Case{"highestSceneReached", {Kind::Number, "0"}},
+             Case{"secondsLeft", {Kind::Number, "20"}},          Case{"timeAllowed", {Kind::Number, "120"}},
+             Case{"difficultyLevel", {Kind::Number, "0"}},       Case{"gameName", {Kind::Text, "gameNameNotDefined"}},
+             Case{"transitionToUse", {Kind::Text, "crossFase"}}, Case{"hint1Power", {Kind::Text, "500"}},
+             Case{"param2", {Kind::Text, "undefined"}},          Case{"menuAppend", {Kind::Text, ""}},
+             Case{"controlMode", {Kind::Text, "mouse"}},         Case{"cheatsOn", {Kind::NoValue, ""}},
+             Case{"currentMenuName", {Kind::NoValue, ""}},       Case{"text5", {Kind::NoValue, ""}},
              Case{"neverDeclared", {Kind::Absent, ""}},
          }) {
         expectValue(c.name, c.expected);
@@ -191,8 +181,8 @@ TEST_F(GameStateTest, setDefaultsResetsThePerGameCounters) {
     GameState::set("missedClicks", 7);
     GameState::set("hintPower", 20);
     GameState::setDefaults();
-    for (const char* name : {"differencesNeededToAdvance", "level", "missedClicks", "smallHintsUsed",
-                             "mediumHintsUsed", "largeHintsUsed"})
+    for (const char* name :
+         {"differencesNeededToAdvance", "level", "missedClicks", "smallHintsUsed", "mediumHintsUsed", "largeHintsUsed"})
         expectValue(name, {Kind::Number, "0"});
     expectValue("showNext", {Kind::Text, "false"});
     expectValue("hintPower", {Kind::Number, "1000"});
@@ -234,8 +224,8 @@ TEST_F(GameStateActionsTest, setVarOfAPlaceholderHoldingACommaSetsTheNamedVariab
 }
 
 TEST_F(GameStateActionsTest, wrongArgumentCountsRaiseAndChangeNothing) {
-    for (const char* action : {"setVar,text1", "setVar,text1,Hello, world", "setVar", "toggleVar",
-                               "toggleVar,text1,x"}) {
+    for (const char* action :
+         {"setVar,text1", "setVar,text1,Hello, world", "setVar", "toggleVar", "toggleVar,text1,x"}) {
         EXPECT_THROW(ActionManager::doAction(action), ActionError) << action;
         expectValue("text1", {Kind::Text, "false"});
     }

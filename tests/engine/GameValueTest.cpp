@@ -33,7 +33,8 @@ std::string nameOf(const GameValue& v) {
     case GameValue::Kind::NoValue: return "NoValue";
     case GameValue::Kind::Boolean: return v.toBoolean() ? "True" : "False";
     case GameValue::Kind::Number: return "Number_" + testnames::readableName(v.toText());
-    case GameValue::Kind::Text: return (v.isFromConfig() ? "ConfigText_" : "Text_") + testnames::readableName(v.toText());
+    case GameValue::Kind::Text:
+        return (v.isFromConfig() ? "ConfigText_" : "Text_") + testnames::readableName(v.toText());
     }
     return "Unknown";
 }
@@ -81,32 +82,30 @@ TEST_P(GameValueConversion, givesTextNumberBooleanAndInteger) {
     EXPECT_EQ(c.value.toInt32(), c.int32);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, GameValueConversion,
-    ::testing::Values(ConversionCase{GameValue::absent(), "", NaN, false, 0},
-                      ConversionCase{GameValue::none(), "", 0, false, 0},
-                      ConversionCase{GameValue(true), "true", 1, true, 1},
-                      ConversionCase{GameValue(false), "false", 0, false, 0},
-                      ConversionCase{GameValue(1000), "1000", 1000, true, 1000},
-                      ConversionCase{GameValue(0.4), "0.4", 0.4, true, 0},
-                      ConversionCase{GameValue(0.0), "0", 0, false, 0},
-                      ConversionCase{GameValue(NaN), "NaN", NaN, false, 0},
-                      ConversionCase{GameValue(-1.0), "-1", -1, true, -1}),
-    [](const auto& info) { return nameOf(info.param.value); });
+INSTANTIATE_TEST_SUITE_P(Kinds, GameValueConversion,
+                         ::testing::Values(ConversionCase{GameValue::absent(), "", NaN, false, 0},
+                                           ConversionCase{GameValue::none(), "", 0, false, 0},
+                                           ConversionCase{GameValue(true), "true", 1, true, 1},
+                                           ConversionCase{GameValue(false), "false", 0, false, 0},
+                                           ConversionCase{GameValue(1000), "1000", 1000, true, 1000},
+                                           ConversionCase{GameValue(0.4), "0.4", 0.4, true, 0},
+                                           ConversionCase{GameValue(0.0), "0", 0, false, 0},
+                                           ConversionCase{GameValue(NaN), "NaN", NaN, false, 0},
+                                           ConversionCase{GameValue(-1.0), "-1", -1, true, -1}),
+                         [](const auto& info) { return nameOf(info.param.value); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, GameValueConversion,
-    ::testing::Values(ConversionCase{GameValue(""), "", 0, false, 0},
-                      ConversionCase{GameValue("false"), "false", NaN, true, 0},
-                      ConversionCase{GameValue("0"), "0", 0, true, 0},
-                      ConversionCase{GameValue(" 2.9 "), " 2.9 ", 2.9, true, 2},
-                      ConversionCase{GameValue("-2.9"), "-2.9", -2.9, true, -2},
-                      ConversionCase{GameValue("0x10"), "0x10", 16, true, 16},
-                      ConversionCase{GameValue("abc"), "abc", NaN, true, 0},
-                      ConversionCase{GameValue::fromConfig(""), "", 0, true, 0},
-                      ConversionCase{GameValue::fromConfig("false"), "false", NaN, true, 0},
-                      ConversionCase{GameValue::fromConfig("7"), "7", 7, true, 7}),
-    [](const auto& info) { return nameOf(info.param.value); });
+INSTANTIATE_TEST_SUITE_P(Texts, GameValueConversion,
+                         ::testing::Values(ConversionCase{GameValue(""), "", 0, false, 0},
+                                           ConversionCase{GameValue("false"), "false", NaN, true, 0},
+                                           ConversionCase{GameValue("0"), "0", 0, true, 0},
+                                           ConversionCase{GameValue(" 2.9 "), " 2.9 ", 2.9, true, 2},
+                                           ConversionCase{GameValue("-2.9"), "-2.9", -2.9, true, -2},
+                                           ConversionCase{GameValue("0x10"), "0x10", 16, true, 16},
+                                           ConversionCase{GameValue("abc"), "abc", NaN, true, 0},
+                                           ConversionCase{GameValue::fromConfig(""), "", 0, true, 0},
+                                           ConversionCase{GameValue::fromConfig("false"), "false", NaN, true, 0},
+                                           ConversionCase{GameValue::fromConfig("7"), "7", 7, true, 7}),
+                         [](const auto& info) { return nameOf(info.param.value); });
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerWrapping, GameValueConversion,
@@ -135,52 +134,49 @@ TEST_P(GameValueEquality, comparesLooselyBothWays) {
     EXPECT_EQ(c.b.looseEquals(c.a), c.equal) << show(c.b) << " == " << show(c.a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AbsentAndNoValue, GameValueEquality,
-    ::testing::Values(EqualityCase{GameValue::absent(), GameValue::absent(), true},
-                      EqualityCase{GameValue::absent(), GameValue::none(), true},
-                      EqualityCase{GameValue::none(), GameValue::none(), true},
-                      EqualityCase{GameValue::absent(), GameValue(""), false},
-                      EqualityCase{GameValue::none(), GameValue(""), false},
-                      EqualityCase{GameValue::none(), GameValue(0), false},
-                      EqualityCase{GameValue::absent(), GameValue(false), false},
-                      EqualityCase{GameValue::none(), GameValue(false), false},
-                      EqualityCase{GameValue::absent(), GameValue("null"), false}),
-    namePair<EqualityCase>);
+INSTANTIATE_TEST_SUITE_P(AbsentAndNoValue, GameValueEquality,
+                         ::testing::Values(EqualityCase{GameValue::absent(), GameValue::absent(), true},
+                                           EqualityCase{GameValue::absent(), GameValue::none(), true},
+                                           EqualityCase{GameValue::none(), GameValue::none(), true},
+                                           EqualityCase{GameValue::absent(), GameValue(""), false},
+                                           EqualityCase{GameValue::none(), GameValue(""), false},
+                                           EqualityCase{GameValue::none(), GameValue(0), false},
+                                           EqualityCase{GameValue::absent(), GameValue(false), false},
+                                           EqualityCase{GameValue::none(), GameValue(false), false},
+                                           EqualityCase{GameValue::absent(), GameValue("null"), false}),
+                         namePair<EqualityCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    Booleans, GameValueEquality,
-    ::testing::Values(EqualityCase{GameValue(true), GameValue(true), true},
-                      EqualityCase{GameValue(true), GameValue(false), false},
-                      EqualityCase{GameValue(true), GameValue(1), true},
-                      EqualityCase{GameValue(true), GameValue(2), false},
-                      EqualityCase{GameValue(true), GameValue("1"), true},
-                      EqualityCase{GameValue(true), GameValue(" 1.0 "), true},
-                      EqualityCase{GameValue(true), GameValue("true"), false},
-                      EqualityCase{GameValue(false), GameValue(0), true},
-                      EqualityCase{GameValue(false), GameValue("0"), true},
-                      EqualityCase{GameValue(false), GameValue(""), true},
-                      EqualityCase{GameValue(false), GameValue("false"), false},
-                      EqualityCase{GameValue(true), GameValue::fromConfig("true"), false},
-                      EqualityCase{GameValue(true), GameValue::fromConfig("1"), true}),
-    namePair<EqualityCase>);
+INSTANTIATE_TEST_SUITE_P(Booleans, GameValueEquality,
+                         ::testing::Values(EqualityCase{GameValue(true), GameValue(true), true},
+                                           EqualityCase{GameValue(true), GameValue(false), false},
+                                           EqualityCase{GameValue(true), GameValue(1), true},
+                                           EqualityCase{GameValue(true), GameValue(2), false},
+                                           EqualityCase{GameValue(true), GameValue("1"), true},
+                                           EqualityCase{GameValue(true), GameValue(" 1.0 "), true},
+                                           EqualityCase{GameValue(true), GameValue("true"), false},
+                                           EqualityCase{GameValue(false), GameValue(0), true},
+                                           EqualityCase{GameValue(false), GameValue("0"), true},
+                                           EqualityCase{GameValue(false), GameValue(""), true},
+                                           EqualityCase{GameValue(false), GameValue("false"), false},
+                                           EqualityCase{GameValue(true), GameValue::fromConfig("true"), false},
+                                           EqualityCase{GameValue(true), GameValue::fromConfig("1"), true}),
+                         namePair<EqualityCase>);
 
-INSTANTIATE_TEST_SUITE_P(
-    NumbersAndTexts, GameValueEquality,
-    ::testing::Values(EqualityCase{GameValue(1), GameValue(1.0), true},
-                      EqualityCase{GameValue(NaN), GameValue(NaN), false},
-                      EqualityCase{GameValue(NaN), GameValue("abc"), false},
-                      EqualityCase{GameValue(1), GameValue("1.0"), true},
-                      EqualityCase{GameValue(16), GameValue("0x10"), true},
-                      EqualityCase{GameValue(0), GameValue(""), true},
-                      EqualityCase{GameValue(0), GameValue("  "), true},
-                      EqualityCase{GameValue(INF), GameValue("Infinity"), true},
-                      EqualityCase{GameValue("a"), GameValue("a"), true},
-                      EqualityCase{GameValue("a"), GameValue("A"), false},
-                      EqualityCase{GameValue("1"), GameValue("1.0"), false},
-                      EqualityCase{GameValue("true"), GameValue::fromConfig("true"), true},
-                      EqualityCase{GameValue(5), GameValue::fromConfig("5"), true}),
-    namePair<EqualityCase>);
+INSTANTIATE_TEST_SUITE_P(NumbersAndTexts, GameValueEquality,
+                         ::testing::Values(EqualityCase{GameValue(1), GameValue(1.0), true},
+                                           EqualityCase{GameValue(NaN), GameValue(NaN), false},
+                                           EqualityCase{GameValue(NaN), GameValue("abc"), false},
+                                           EqualityCase{GameValue(1), GameValue("1.0"), true},
+                                           EqualityCase{GameValue(16), GameValue("0x10"), true},
+                                           EqualityCase{GameValue(0), GameValue(""), true},
+                                           EqualityCase{GameValue(0), GameValue("  "), true},
+                                           EqualityCase{GameValue(INF), GameValue("Infinity"), true},
+                                           EqualityCase{GameValue("a"), GameValue("a"), true},
+                                           EqualityCase{GameValue("a"), GameValue("A"), false},
+                                           EqualityCase{GameValue("1"), GameValue("1.0"), false},
+                                           EqualityCase{GameValue("true"), GameValue::fromConfig("true"), true},
+                                           EqualityCase{GameValue(5), GameValue::fromConfig("5"), true}),
+                         namePair<EqualityCase>);
 
 TEST(GameValue, isTextIsExact) {
     EXPECT_TRUE(GameValue("true").isText("true"));
@@ -213,21 +209,20 @@ TEST_P(GameValueOrder, ordersTextsByCodeUnitAndTheRestByNumber) {
     EXPECT_EQ(c.a.greaterOrEqual(c.b), c.greaterOrEqual);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GameValueOrder,
-    ::testing::Values(OrderCase{GameValue("10"), GameValue("9"), true, false, true, false},
-                      OrderCase{GameValue(10), GameValue("9"), false, true, false, true},
-                      OrderCase{GameValue("a"), GameValue("b"), true, false, true, false},
-                      OrderCase{GameValue("a"), GameValue("a"), false, false, true, true},
-                      OrderCase{GameValue("Z"), GameValue("a"), true, false, true, false},
-                      OrderCase{GameValue("\xc3\xa9"), GameValue("z"), false, true, false, true},
-                      OrderCase{GameValue(true), GameValue(0), false, true, false, true},
-                      OrderCase{GameValue::none(), GameValue(0), false, false, true, true},
-                      OrderCase{GameValue::absent(), GameValue(0), false, false, false, false},
-                      OrderCase{GameValue(NaN), GameValue(1), false, false, false, false},
-                      OrderCase{GameValue("abc"), GameValue(1), false, false, false, false},
-                      OrderCase{GameValue(-INF), GameValue("-1e308"), true, false, true, false}),
-    namePair<OrderCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, GameValueOrder,
+                         ::testing::Values(OrderCase{GameValue("10"), GameValue("9"), true, false, true, false},
+                                           OrderCase{GameValue(10), GameValue("9"), false, true, false, true},
+                                           OrderCase{GameValue("a"), GameValue("b"), true, false, true, false},
+                                           OrderCase{GameValue("a"), GameValue("a"), false, false, true, true},
+                                           OrderCase{GameValue("Z"), GameValue("a"), true, false, true, false},
+                                           OrderCase{GameValue("\xc3\xa9"), GameValue("z"), false, true, false, true},
+                                           OrderCase{GameValue(true), GameValue(0), false, true, false, true},
+                                           OrderCase{GameValue::none(), GameValue(0), false, false, true, true},
+                                           OrderCase{GameValue::absent(), GameValue(0), false, false, false, false},
+                                           OrderCase{GameValue(NaN), GameValue(1), false, false, false, false},
+                                           OrderCase{GameValue("abc"), GameValue(1), false, false, false, false},
+                                           OrderCase{GameValue(-INF), GameValue("-1e308"), true, false, true, false}),
+                         namePair<OrderCase>);
 
 } // namespace
 } // namespace engine

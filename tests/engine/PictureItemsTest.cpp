@@ -49,7 +49,8 @@ TEST_F(PictureItemsTest, DroppedSceneEndsItsPicturesScreens) {
 }
 
 TEST_F(PictureItemsTest, ButtonOverAPatchTakesTheClick) {
-    play("<item type=\"button\" x=\"90\" y=\"50\" width=\"60\" height=\"40\" medium=\"rectFilled\" action=\"pressed\"/>");
+    play("<item type=\"button\" x=\"90\" y=\"50\" width=\"60\" height=\"40\" medium=\"rectFilled\" "
+         "action=\"pressed\"/>");
     clickPicture(*scene->orgImage, 110, 70);
     EXPECT_EQ(runs["pressed"], 1);
     EXPECT_TRUE(screen->finds.empty()) << "the patch under the button is not tested";

@@ -40,7 +40,8 @@ protected:
     // to white, within the rounding of antialiased edges.
     static bool foundColour(uint32_t argb) {
         const double r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-        const double fr = (r - 0x76) / (255.0 - 0x76), fg = (g - 0x69) / (255.0 - 0x69), fb = (b - 0x35) / (255.0 - 0x35);
+        const double fr = (r - 0x76) / (255.0 - 0x76), fg = (g - 0x69) / (255.0 - 0x69),
+                     fb = (b - 0x35) / (255.0 - 0x35);
         const double tolerance = 0.06;
         return fr > -tolerance && fr < 1 && std::abs(fr - fg) < tolerance && std::abs(fr - fb) < tolerance;
     }
@@ -51,7 +52,8 @@ TEST_F(PlayEffectsTest, AFindBurstsInTheFoundColoursOverThePatchAndTheStageShows
     loop().nextFrame();
     cairo_surface_t* before = cairo_surface_map_to_image(stage().surface(), nullptr);
     std::vector<uint32_t> was(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(before)),
-                              reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(before)) + STAGE_WIDTH * STAGE_HEIGHT);
+                              reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(before)) +
+                                  STAGE_WIDTH * STAGE_HEIGHT);
     cairo_surface_unmap_image(stage().surface(), before);
     stage().writePng((artifacts() / "before-find.png").string());
 
@@ -76,8 +78,9 @@ TEST_F(PlayEffectsTest, AFindBurstsInTheFoundColoursOverThePatchAndTheStageShows
             ++sparks;
             EXPECT_TRUE(foundColour(argb)) << std::hex << argb << " at " << std::dec << x << "," << y;
             const int sx = SCENE_X + x, sy = SCENE_Y + y;
-            changed += was[size_t(sy * STAGE_WIDTH + sx)] !=
-                       reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(stage().surface()))[sy * STAGE_WIDTH + sx];
+            changed +=
+                was[size_t(sy * STAGE_WIDTH + sx)] !=
+                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(stage().surface()))[sy * STAGE_WIDTH + sx];
         }
     EXPECT_GT(sparks, 5);
     EXPECT_GT(changed, 0) << "the stage shows the sparks";
@@ -98,7 +101,7 @@ TEST_F(PlayEffectsTest, OnlyValuesThatCountAsTrueSwitchTheBurstsOffAndNeverTheRe
     const struct {
         GameValue value;
         bool bursts;
-    } cases[] = {{GameValue(true), false}, {GameValue(1), false}, {GameValue("1"), false},
+    } cases[] = {{GameValue(true), false},  {GameValue(1), false},    {GameValue("1"), false},
                  {GameValue("true"), true}, {GameValue(false), true}, {GameValue("0"), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toText());
@@ -135,7 +138,8 @@ TEST_F(PlayEffectsTest, OnAScaledSceneLayerTheBurstLandsOnThePatch) {
     stage().writePng((artifacts() / "find-scaled.png").string());
     int near = 0;
     for (int y = int(0.8 * cy) - 6; y <= int(0.8 * cy) + 8; ++y)
-        for (int x = int(0.8 * cx) - 6; x <= int(0.8 * cx) + 6; ++x) near += (engine().canvas()->getPixel32(x, y) >> 24) != 0;
+        for (int x = int(0.8 * cx) - 6; x <= int(0.8 * cx) + 6; ++x)
+            near += (engine().canvas()->getPixel32(x, y) >> 24) != 0;
     EXPECT_GT(near, 3);
 }
 

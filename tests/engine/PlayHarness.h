@@ -160,7 +160,8 @@ protected:
     }
 
     // Scene `index` made, prepared and shown as the game screen shows a scene for the first time.
-    std::shared_ptr<DifferenceScene> showScene(int index, const BitmapDataPtr& base, const std::vector<BitmapDataPtr>& patches) {
+    std::shared_ptr<DifferenceScene> showScene(int index, const BitmapDataPtr& base,
+                                               const std::vector<BitmapDataPtr>& patches) {
         screen->currentSceneNumber = index;
         if (scene) sceneLayer->removeChild(scene.get());
         scene = DifferenceScene::create(screen, SceneConfig::imageSet(index));

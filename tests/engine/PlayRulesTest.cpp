@@ -4,8 +4,8 @@
 #include "tests/engine/GameFlowFixture.h"
 
 #include "engine/DifferenceEvent.h"
-#include "engine/effects/SceneTextEffect.h"
 #include "engine/core/NumberText.h"
+#include "engine/effects/SceneTextEffect.h"
 
 namespace engine::test {
 
@@ -55,7 +55,7 @@ TEST_F(PlayRulesTest, TheTimeBonusFollowsTheClockAndIsNeverNoNumber) {
     } cases[] = {
         {"active=\"true\" time=\"120\" max=\"60\"", 30, 45},
         {"active=\"true\" time=\"120\" max=\"60\"", 0, 60},
-        {"active=\"true\" time=\"120\" max=\"60\"", 1, 60}, // 59.5: halves go up
+        {"active=\"true\" time=\"120\" max=\"60\"", 1, 60},  // 59.5: halves go up
         {"active=\"true\" time=\"120\" max=\"60\"", 119, 1}, // 0.5
         {"active=\"true\" time=\"120\" max=\"60\"", 120, 0},
         {"active=\"true\" time=\"120\" max=\"60\"", 500, 0},
@@ -75,7 +75,8 @@ TEST_F(PlayRulesTest, TheTimeBonusFollowsTheClockAndIsNeverNoNumber) {
         clickPatch(1);
         EXPECT_EQ(number("score"), 200 + c.bonus);
         EXPECT_EQ(number("totalTime"), c.clock) << "the clock's time, not cut";
-        const Trace expected = c.bonus == 0 ? Trace{"100"} : Trace{"100", "Time Bonus + " + core::NumberText::format(c.bonus)};
+        const Trace expected =
+            c.bonus == 0 ? Trace{"100"} : Trace{"100", "Time Bonus + " + core::NumberText::format(c.bonus)};
         EXPECT_EQ(textsSince(before), expected);
     }
 }
@@ -93,8 +94,10 @@ TEST_F(PlayRulesTest, AMissCostsPointsOrTime) {
         {"at 3", TIME_BONUS, 3, 0, "-5", 0},
         {"at 20", TIME_BONUS, 20, 15, "-5", 0},
         {"below 0", TIME_BONUS, -4, -4, nullptr, 0},
-        {"time penalty", "<timeBonus active=\"true\" time=\"120\" max=\"60\" missDecreaseTime=\"10\"/>", 20, 20, "-10 seconds", 10},
-        {"time penalty without bonus", "<timeBonus active=\"false\" missDecreaseTime=\"10\"/>", 20, 20, "-10 seconds", 10},
+        {"time penalty", "<timeBonus active=\"true\" time=\"120\" max=\"60\" missDecreaseTime=\"10\"/>", 20, 20,
+         "-10 seconds", 10},
+        {"time penalty without bonus", "<timeBonus active=\"false\" missDecreaseTime=\"10\"/>", 20, 20, "-10 seconds",
+         10},
     };
     // Outside the loop: the last screen's listener still counts the clicks after it.
     int missedEvents = 0;
@@ -117,9 +120,11 @@ TEST_F(PlayRulesTest, AMissCostsPointsOrTime) {
         EXPECT_EQ(playTrace(mark), (Trace{"event missedClick \"null\"", "event updateScore \"null\"",
                                           "ActionManager:missedClickSound", "playing sound:missedClick"}));
         EXPECT_EQ(emitters(), bursts + 1) << "the missed burst";
-        for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"}) EXPECT_EQ(number(counter), 1) << counter;
+        for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"})
+            EXPECT_EQ(number(counter), 1) << counter;
         clickMiss();
-        for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"}) EXPECT_EQ(number(counter), 2) << counter;
+        for (const char* counter : {"badClicks", "badClicksScene", "missedClicks"})
+            EXPECT_EQ(number(counter), 2) << counter;
     }
     // The missed burst is off only for a value that counts as true, not for the text "true".
     for (const auto& [value, shown] : {std::pair{GameValue(true), false}, std::pair{GameValue("true"), true}}) {
@@ -260,12 +265,13 @@ TEST_F(PlayRulesTest, AScenePlayedAgainCountsAllItsFindsOfTheGame) {
 }
 
 TEST_F(PlayRulesTest, BadgesAreRaisedEveryTimeTheirTestHolds) {
-    const std::string awards = "<badgesAchievements><award type=\"score\" value=\"100\"/>"
-                               "<award type=\"scenetime\" value=\"{limit}\"/><award type=\"completeSceneNum\" value=\"2.9\"/>"
-                               "<award type=\"noMistakesScene\"/></badgesAchievements>"
-                               "<badgesAchievements><award type=\"gameTime\" value=\"100\"/><award type=\"noReveals\"/>"
-                               "<award type=\"noHints\"/><award type=\"noMistakes\"/><award type=\"naturalWin\"/>"
-                               "<award type=\"unknown\"/></badgesAchievements>";
+    const std::string awards =
+        "<badgesAchievements><award type=\"score\" value=\"100\"/>"
+        "<award type=\"scenetime\" value=\"{limit}\"/><award type=\"completeSceneNum\" value=\"2.9\"/>"
+        "<award type=\"noMistakesScene\"/></badgesAchievements>"
+        "<badgesAchievements><award type=\"gameTime\" value=\"100\"/><award type=\"noReveals\"/>"
+        "<award type=\"noHints\"/><award type=\"noMistakes\"/><award type=\"naturalWin\"/>"
+        "<award type=\"unknown\"/></badgesAchievements>";
     play("<timeBonus active=\"true\" time=\"120\" max=\"0\"/>", awards, [] { GameState::set("limit", "10"); });
     // Scene 0: a score badge with each find from 100 on (the bonus of 0 included), the scene
     // time within 10 s, no completeSceneNum (scene 0), no mistakes.

@@ -51,7 +51,9 @@ protected:
         settle();
     }
     void clickButton(const char* menu, const char* label) { clickItem(menu, "text", label); }
-    std::string shownMenu() const { return game_->menuScreenManager->visible() ? game_->menuScreenManager->currentMenuName() : ""; }
+    std::string shownMenu() const {
+        return game_->menuScreenManager->visible() ? game_->menuScreenManager->currentMenuName() : "";
+    }
     // Wins the game from where it is: the key N completes each scene (cheats are on in this game).
     void winByKeys() {
         for (double n = screen().currentSceneNumber; n < number("totalScenes"); ++n) {
@@ -64,7 +66,8 @@ protected:
     // Whether the won menu shows its word for a hard game.
     bool hardWordShown() const {
         for (const auto& item : game_->menuScreenManager->currentMenu()->menuList())
-            if (std::string(item->myData().attribute("visibleVar").value()) == "showHardWinScreen") return item->myItem()->visible();
+            if (std::string(item->myData().attribute("visibleVar").value()) == "showHardWinScreen")
+                return item->myItem()->visible();
         ADD_FAILURE() << "the won menu has no word for a hard game";
         return false;
     }

@@ -51,7 +51,8 @@ protected:
     static std::vector<BitmapDataPtr> patchesOf(int sceneNumber, size_t count) {
         std::vector<BitmapDataPtr> list;
         for (size_t k = 0; k < count; ++k)
-            list.push_back(load(generatedDir() / "scenes" / ("Org" + std::to_string(sceneNumber) + "Dif" + std::to_string(k) + ".png")));
+            list.push_back(load(generatedDir() / "scenes" /
+                                ("Org" + std::to_string(sceneNumber) + "Dif" + std::to_string(k) + ".png")));
         return list;
     }
     static Point centre(const DifferenceArea& patch) {
@@ -102,7 +103,8 @@ TEST_P(SampleScenesTest, FindEveryChosenPatchOnBothPicturesThenMissTheSky) {
         bool clear = true;
         for (const auto& patch : scene->orgImage->differenceAreas) {
             const Rect r = patch->hitRect();
-            const double dx = std::max({r.x - x, 0.0, x - r.right()}), dy = std::max({r.y - sky.y, 0.0, sky.y - r.bottom()});
+            const double dx = std::max({r.x - x, 0.0, x - r.right()}),
+                         dy = std::max({r.y - sky.y, 0.0, sky.y - r.bottom()});
             clear = clear && !(patch->isValid() && std::hypot(dx, dy) <= 16);
         }
         if (clear) sky.x = x;
@@ -126,7 +128,8 @@ std::string sampleName(const ::testing::TestParamInfo<std::tuple<int, Layout, in
 }
 
 INSTANTIATE_TEST_SUITE_P(Marshwell, SampleScenesTest,
-                         ::testing::Combine(::testing::Values(0, 3), ::testing::ValuesIn(LAYOUTS), ::testing::Values(1, 2, 3)),
+                         ::testing::Combine(::testing::Values(0, 3), ::testing::ValuesIn(LAYOUTS),
+                                            ::testing::Values(1, 2, 3)),
                          sampleName);
 
 } // namespace

@@ -55,8 +55,7 @@ TEST_F(SavedProgressHeadlessTest, ACorruptRecordIsKeptAsideAndTheGameStarts) {
     const std::string broken = "{\"highestSceneReached\": 3, \"sce";
     storeRecord(broken);
     // The host's handshake has started the game before the script's first line.
-    ASSERT_EQ(run("wait 1100\nstate state.json\nlog log.txt\nquit\n"), 0)
-        << read(dir_ / "stderr.txt");
+    ASSERT_EQ(run("wait 1100\nstate state.json\nlog log.txt\nquit\n"), 0) << read(dir_ / "stderr.txt");
     auto state = nlohmann::json::parse(read(dir_ / "state.json"));
     EXPECT_EQ(state["highestSceneReached"], 0);
     EXPECT_EQ(state["gameReady"], "true");

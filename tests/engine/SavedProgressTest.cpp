@@ -71,7 +71,8 @@ TEST_F(SavedProgressTest, ProgressSavedInOneRunIsRestoredInTheNext) {
     GameState::set("totalScenes", 3);
     GameState::set("scene1score", 250);
     GameState::saveProgress();
-    EXPECT_EQ(stored("saveStatemarshwell"), nlohmann::json::parse(R"({"highestSceneReached": 4, "hardModeUnlocked": "true",
+    EXPECT_EQ(stored("saveStatemarshwell"),
+              nlohmann::json::parse(R"({"highestSceneReached": 4, "hardModeUnlocked": "true",
         "scene0score": 0, "scene1score": 250, "scene2score": 0})"));
 
     restart("marshwell game");
@@ -86,7 +87,9 @@ TEST_F(SavedProgressTest, TheSaveGameEventCarriesTheSavedValuesBeforeTheRecordIs
     start("marshwell");
     auto api = listen();
     bool writtenBeforeEvent = true;
-    api->onEvent = [&](const std::string&) { writtenBeforeEvent = stored("saveStatemarshwell").contains("highestSceneReached"); };
+    api->onEvent = [&](const std::string&) {
+        writtenBeforeEvent = stored("saveStatemarshwell").contains("highestSceneReached");
+    };
     GameState::set("totalScenes", 3);
     GameState::set("highestSceneReached", 1);
     GameState::set("scene1score", 120);
@@ -94,9 +97,9 @@ TEST_F(SavedProgressTest, TheSaveGameEventCarriesTheSavedValuesBeforeTheRecordIs
     GameState::saveProgress();
     ASSERT_EQ(api->events.size(), 1u);
     EXPECT_EQ(api->events[0].name, "saveGame");
-    EXPECT_EQ(api->events[0].args,
-              (std::vector<externalAPIs::EventArgument>{
-                  "<saveGame highestSceneReached=\"1\" scene0score=\"a&lt;&quot;&amp;'\" scene1score=\"120\" scene2score=\"75\"/>"}));
+    EXPECT_EQ(api->events[0].args, (std::vector<externalAPIs::EventArgument>{
+                                       "<saveGame highestSceneReached=\"1\" scene0score=\"a&lt;&quot;&amp;'\" "
+                                       "scene1score=\"120\" scene2score=\"75\"/>"}));
     EXPECT_FALSE(writtenBeforeEvent);
     EXPECT_EQ(stored("saveStatemarshwell")["scene0score"], "a<\"&'");
 }
@@ -107,7 +110,8 @@ TEST_F(SavedProgressTest, BeforeTheScenesAreCountedASaveWritesOnlyTheFirstTwoKey
     GameState::set("highestSceneReached", 2);
     GameState::saveProgress();
     EXPECT_EQ(api->events[0].args, (std::vector<externalAPIs::EventArgument>{"<saveGame highestSceneReached=\"2\"/>"}));
-    EXPECT_EQ(stored("saveStatemarshwell"), nlohmann::json::parse(R"({"highestSceneReached": 2, "hardModeUnlocked": "false"})"));
+    EXPECT_EQ(stored("saveStatemarshwell"),
+              nlohmann::json::parse(R"({"highestSceneReached": 2, "hardModeUnlocked": "false"})"));
 }
 
 TEST_F(SavedProgressTest, ASaveKeepsTheKeysItDoesNotWrite) {
@@ -242,9 +246,10 @@ TEST_F(SavedProgressTest, OnlyAWholeSceneCountFromZeroWritesScoresAndAtMostTheHu
         GameValue totalScenes;
         int scores;
     } cases[] = {
-        {"noValue", GameValue(NAN), 0},         {"infinite", GameValue(INFINITY), 0}, {"negative", GameValue(-2), 0},
-        {"fractional", GameValue(2.5), 0},       {"zero", GameValue(0), 0},           {"three", GameValue(3), 3},
-        {"oneHundred", GameValue(100), 100},     {"moreThanLoaded", GameValue(1e9), 100},
+        {"noValue", GameValue(NAN), 0},      {"infinite", GameValue(INFINITY), 0},
+        {"negative", GameValue(-2), 0},      {"fractional", GameValue(2.5), 0},
+        {"zero", GameValue(0), 0},           {"three", GameValue(3), 3},
+        {"oneHundred", GameValue(100), 100}, {"moreThanLoaded", GameValue(1e9), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,8 +263,10 @@ TEST_F(SavedProgressTest, OnlyAWholeSceneCountFromZeroWritesScoresAndAtMostTheHu
         ASSERT_EQ(api->events.size(), 1u);
         const std::string text = api->events[0].args[0].value().toText();
         EXPECT_EQ(std::count(text.begin(), text.end(), '='), 1 + c.scores) << text;
-        EXPECT_EQ(Log::contains("GameState.saveProgress: totalScenes is 1000000000, only the 100 scores that loading reads are saved"),
-                  c.totalScenes.toNumber() == 1e9);
+        EXPECT_EQ(
+            Log::contains(
+                "GameState.saveProgress: totalScenes is 1000000000, only the 100 scores that loading reads are saved"),
+            c.totalScenes.toNumber() == 1e9);
     }
 }
 

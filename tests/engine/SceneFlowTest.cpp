@@ -83,8 +83,10 @@ TEST_F(SceneFlowTest, AScriptedGameOfThreeScenes) {
     // own transition.
     mark = logSize();
     findBoth(30);
-    const Trace find = {"event updateScore \"null\"", "ActionManager:foundDifferenceSound", "playing sound:foundObject"};
-    EXPECT_EQ(playTrace(mark), concat({find, {"event foundDifference \"null\""}, find, {"event updateScore \"null\""}}));
+    const Trace find = {"event updateScore \"null\"", "ActionManager:foundDifferenceSound",
+                        "playing sound:foundObject"};
+    EXPECT_EQ(playTrace(mark),
+              concat({find, {"event foundDifference \"null\""}, find, {"event updateScore \"null\""}}));
     EXPECT_EQ(number("score"), 245);
     mark = logSize();
     advance(999);
@@ -112,8 +114,9 @@ TEST_F(SceneFlowTest, AScriptedGameOfThreeScenes) {
     // scene that names none).
     mark = logSize();
     bus("setScene,1");
-    EXPECT_EQ(playTrace(mark),
-              concat({{"ActionManager:setScene,1", saveEvent(2, 0, 245, 245)}, SCENE_START_END, {"event setScene \"undefined\""}}));
+    EXPECT_EQ(playTrace(mark), concat({{"ActionManager:setScene,1", saveEvent(2, 0, 245, 245)},
+                                       SCENE_START_END,
+                                       {"event setScene \"undefined\""}}));
     EXPECT_FALSE(screen().sceneTransition()->playing());
     expectShown(1);
     bus("setScene,0,showTransition");
@@ -126,11 +129,11 @@ TEST_F(SceneFlowTest, AScriptedGameOfThreeScenes) {
     findBoth(0);
     mark = logSize();
     advance(1000);
-    EXPECT_EQ(playTrace(mark), (Trace{"event sceneAdvanceRuzu \"null\"", "ActionManager:nextSceneSound",
-                                      "playing sound:sceneAdvance", "ActionManager:showWin", "ActionManager:winSound",
-                                      "playing sound:gameWin", "event autoSubmitScore \"showWin\"",
-                                      "event naturalWin \"showWin\"", saveEvent(2, 245, 245, 245),
-                                      "ActionManager:showMenu,won", "ActionManager:gamersafeCheckMenu"}));
+    EXPECT_EQ(playTrace(mark),
+              (Trace{"event sceneAdvanceRuzu \"null\"", "ActionManager:nextSceneSound", "playing sound:sceneAdvance",
+                     "ActionManager:showWin", "ActionManager:winSound", "playing sound:gameWin",
+                     "event autoSubmitScore \"showWin\"", "event naturalWin \"showWin\"", saveEvent(2, 245, 245, 245),
+                     "ActionManager:showMenu,won", "ActionManager:gamersafeCheckMenu"}));
     EXPECT_EQ(text("currentMenuScreen"), "won");
     EXPECT_TRUE(GameState::get("gameRunning").isBoolean());
     EXPECT_FALSE(GameState::get("gameRunning").toBoolean());
@@ -153,9 +156,9 @@ TEST_F(SceneFlowTest, AScriptedGameOfThreeScenes) {
                                              {"scene1score", 245},
                                              {"scene2score", 245}}));
     // One metric per scene start, none for the win.
-    EXPECT_EQ(metrics(), (Trace{"root/menuScreens", "ShowScene_0/ShowScene", "interface/menuScreens", "ShowScene_1/ShowScene",
-                                "ShowScene_2/ShowScene", "ShowScene_1/ShowScene", "ShowScene_0/ShowScene",
-                                "ShowScene_2/ShowScene", "won/menuScreens"}));
+    EXPECT_EQ(metrics(), (Trace{"root/menuScreens", "ShowScene_0/ShowScene", "interface/menuScreens",
+                                "ShowScene_1/ShowScene", "ShowScene_2/ShowScene", "ShowScene_1/ShowScene",
+                                "ShowScene_0/ShowScene", "ShowScene_2/ShowScene", "won/menuScreens"}));
 }
 
 TEST_F(SceneFlowTest, ScenesAreMadeFromTheirPicturesAndTheListIsOneObject) {
@@ -310,8 +313,10 @@ TEST_F(SceneFlowTest, CompletionRunsTheSceneActionOrGoesOn) {
         completeScene();
         expectShown(c.shownAfter);
         // A completion action is one whole action handed to the table: no placeholders.
-        if (c.varSet) EXPECT_EQ(text("completedBy"), c.varSet);
-        else EXPECT_TRUE(GameState::get("completedBy").isAbsent());
+        if (c.varSet)
+            EXPECT_EQ(text("completedBy"), c.varSet);
+        else
+            EXPECT_TRUE(GameState::get("completedBy").isAbsent());
     }
 }
 
@@ -356,7 +361,8 @@ TEST_F(SceneFlowTest, SceneAudioPlaysForTheSceneCurrentWhenItIsDue) {
     bus("setScene,1");
     mark = logSize();
     advance(2000);
-    EXPECT_EQ(trace({"ActionManager:playSceneAudio", "playing sound:"}, mark), (Trace{"ActionManager:playSceneAudio", "playing sound:"}));
+    EXPECT_EQ(trace({"ActionManager:playSceneAudio", "playing sound:"}, mark),
+              (Trace{"ActionManager:playSceneAudio", "playing sound:"}));
 }
 
 TEST_F(SceneFlowTest, TheShowSceneHookMayStopTheMetric) {
@@ -371,7 +377,8 @@ TEST_F(SceneFlowTest, TheShowSceneHookMayStopTheMetric) {
     bus("setScene,1");
     core::ActionManager::unregisterAction("showScene", stopper);
     bus("setScene,2");
-    EXPECT_EQ(metrics(), (Trace{"root/menuScreens", "ShowScene_0/ShowScene", "interface/menuScreens", "ShowScene_2/ShowScene"}));
+    EXPECT_EQ(metrics(),
+              (Trace{"root/menuScreens", "ShowScene_0/ShowScene", "interface/menuScreens", "ShowScene_2/ShowScene"}));
 }
 
 TEST_F(SceneFlowTest, ASceneChangeInsideOnBeforeActionLeavesTheOuterScene) {
@@ -400,7 +407,8 @@ TEST_F(SceneFlowTest, SceneChangesThatKeepStartingThemselvesEnd) {
     registerPictures();
     start(document("onBeforeAction=\"setScene,0\""));
     bus("startGame");
-    EXPECT_TRUE(runtime::core::Log::contains("GameInterface.showScene: scene changes kept starting scene changes; scene 0 is not shown"));
+    EXPECT_TRUE(runtime::core::Log::contains(
+        "GameInterface.showScene: scene changes kept starting scene changes; scene 0 is not shown"));
     settle();
     expectShown(0);
 }

@@ -1,7 +1,7 @@
 // The sound manager on the manual clock, checked through what it asks of the recording sound
 // backend; one smoke test plays through the real SDL2_mixer on the dummy audio driver.
-#include "engine/GameState.h"
 #include "engine/SoundManager.h"
+#include "engine/GameState.h"
 #include "engine/playerUnique/InitMainAssets.h"
 #include "runtime/sound/SdlMixerBackend.h"
 #include "tests/support/AssetsFixture.h"

@@ -58,8 +58,9 @@ TEST_F(StatsManagerTest, OnceOnThePlaysAndMetricsFollowTheVisit) {
     ActionManager::doAction("recordStat,main;recordStat,main,menuScreens");
     EXPECT_THROW(ActionManager::doAction("recordStat,a,b,c"), core::ActionError);
     EXPECT_THROW(ActionManager::doAction("recordStat"), core::ActionError);
-    EXPECT_EQ(queuedStats(), (std::vector<nlohmann::json>{{{"type", "visit"}}, {{"type", "play"}}, metric("main", "default"),
-                                                          metric("main", "menuScreens")}));
+    EXPECT_EQ(queuedStats(),
+              (std::vector<nlohmann::json>{
+                  {{"type", "visit"}}, {{"type", "play"}}, metric("main", "default"), metric("main", "menuScreens")}));
 }
 
 TEST_F(StatsManagerTest, TheVisitReachesTheAnalyticsServiceWithTheGamesIdentifiers) {
@@ -67,7 +68,8 @@ TEST_F(StatsManagerTest, TheVisitReachesTheAnalyticsServiceWithTheGamesIdentifie
     runtime::net::AnalyticsClient::useServiceUrlForTests(server.url("/collect"));
     runtime::clock::Loop::instance().stage().setOwnerURL("file:///opt/marshwell/host");
     runtime::clock::Loop::instance().stage().addChild(root_);
-    auto stats = make(R"(<swfTracking enabled="true" gameNumber="6102" id="0a1b2c3d-0000-1111-2222-333344445555" apiKey="secret"/>)");
+    auto stats = make(
+        R"(<swfTracking enabled="true" gameNumber="6102" id="0a1b2c3d-0000-1111-2222-333344445555" apiKey="secret"/>)");
     stats->startSession();
     stats->customMetric("ShowScene_1", "ShowScene");
     runtime::net::AnalyticsClient::instance().flush();
@@ -76,7 +78,8 @@ TEST_F(StatsManagerTest, TheVisitReachesTheAnalyticsServiceWithTheGamesIdentifie
     auto got = server.received()[0];
     EXPECT_EQ(got.header("X-Api-Key"), "secret");
     auto body = nlohmann::json::parse(got.body);
-    EXPECT_EQ(body["visit"], nlohmann::json({{"game", 6102}, {"guid", "0a1b2c3d-0000-1111-2222-333344445555"},
+    EXPECT_EQ(body["visit"], nlohmann::json({{"game", 6102},
+                                             {"guid", "0a1b2c3d-0000-1111-2222-333344445555"},
                                              {"source", "file:///opt/marshwell/host"}}));
     EXPECT_EQ(body["events"][1], metric("ShowScene_1", "ShowScene"));
     runtime::clock::Loop::instance().stage().removeChild(root_.get());
@@ -103,8 +106,10 @@ TEST_F(StatsManagerTest, UnderAHostTheHostsVisitCountsAndNeitherSidesEventsAreDr
     EXPECT_EQ(body["visit"]["game"], 6102);
     EXPECT_EQ(body["visit"]["guid"], "0000000000000000");
     EXPECT_EQ(server.received()[0].header("X-Api-Key"), "hostkey");
-    EXPECT_EQ(body["events"], nlohmann::json::array({{{"type", "visit"}}, metric("pellory.marshwell", "GamePlay"),
-                                                     {{"type", "play"}}, metric("ShowScene_1", "ShowScene"),
+    EXPECT_EQ(body["events"], nlohmann::json::array({{{"type", "visit"}},
+                                                     metric("pellory.marshwell", "GamePlay"),
+                                                     {{"type", "play"}},
+                                                     metric("ShowScene_1", "ShowScene"),
                                                      {{"type", "play"}}}));
     runtime::clock::Loop::instance().stage().removeChild(root_.get());
 }

@@ -1,6 +1,6 @@
 // The scene clock's counting timer on the manual clock.
-#include "engine/ResetForTests.h"
 #include "engine/TarnwickTimer.h"
+#include "engine/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 
 #include <gtest/gtest.h>

@@ -50,8 +50,10 @@ public:
             bytes_ = std::move(bytes);
         }
         using engine::core::AssetLibrary;
-        if (kind == Kind::PICTURE) AssetLibrary::downloadImage("fuzzed", url_);
-        else AssetLibrary::downloadSound("fuzzed", url_);
+        if (kind == Kind::PICTURE)
+            AssetLibrary::downloadImage("fuzzed", url_);
+        else
+            AssetLibrary::downloadSound("fuzzed", url_);
         auto& loop = runtime::clock::Loop::instance();
         // An answer on 127.0.0.1 takes milliseconds; a download still running after some
         // thousand frames has hung.

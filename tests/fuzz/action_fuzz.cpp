@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t end = std::min(input.find('\n', at), input.size());
         const std::string_view line = input.substr(at, end - at);
         const size_t equals = line.find('=');
-        if (equals != std::string_view::npos) engine::GameState::set(line.substr(0, equals), std::string(line.substr(equals + 1)));
+        if (equals != std::string_view::npos)
+            engine::GameState::set(line.substr(0, equals), std::string(line.substr(equals + 1)));
         at = end + 1;
     }
     const std::string_view action = input.substr(0, firstEnd);

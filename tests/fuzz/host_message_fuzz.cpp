@@ -36,10 +36,11 @@ int32_t dispose(RtError*) { return RT_OK; }
 const PLGameApiEntryPoints ENTRY_POINTS = {sizeof(PLGameApiEntryPoints), PLGAMEAPI_ENTRY_POINTS_VERSION,
                                            &containerReady, &onContainerMessage, &dispose};
 
-const char* const COMMANDS[] = {PLGAMEAPI_CMD_GAME_READY,    PLGAMEAPI_CMD_PAUSE_GAME,  PLGAMEAPI_CMD_RESUME_GAME,
-                                PLGAMEAPI_CMD_SHOW_MORE_GAMES, PLGAMEAPI_CMD_QUIT_GAME, PLGAMEAPI_CMD_RECEIVE_STAT,
-                                PLGAMEAPI_CMD_SHOW_AD,       PLGAMEAPI_CMD_REMOVE_AD,   PLGAMEAPI_CMD_SHOW_NEXT_AD,
-                                PLGAMEAPI_CMD_OPEN_APP_PURCHASE_PAGE};
+const char* const COMMANDS[] = {PLGAMEAPI_CMD_GAME_READY,   PLGAMEAPI_CMD_PAUSE_GAME,
+                                PLGAMEAPI_CMD_RESUME_GAME,  PLGAMEAPI_CMD_SHOW_MORE_GAMES,
+                                PLGAMEAPI_CMD_QUIT_GAME,    PLGAMEAPI_CMD_RECEIVE_STAT,
+                                PLGAMEAPI_CMD_SHOW_AD,      PLGAMEAPI_CMD_REMOVE_AD,
+                                PLGAMEAPI_CMD_SHOW_NEXT_AD, PLGAMEAPI_CMD_OPEN_APP_PURCHASE_PAGE};
 
 // At most this many commands and arguments an input: enough for every order of them.
 constexpr int MAX_COMMANDS = 16, MAX_ARGUMENTS = 8;
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        });
         for (int n = 0; n < MAX_COMMANDS && in.remaining_bytes() > 0 && hostCallback; n++) {
             const size_t pick = in.ConsumeIntegral<uint8_t>();
-            const std::string command =
-                pick < std::size(COMMANDS) ? COMMANDS[pick] : in.ConsumeRandomLengthString(64);
+            const std::string command = pick < std::size(COMMANDS) ? COMMANDS[pick] : in.ConsumeRandomLengthString(64);
             const std::string gameId = in.ConsumeRandomLengthString(32);
             const int count = in.ConsumeIntegralInRange<int>(0, MAX_ARGUMENTS);
             std::vector<std::string> texts(size_t(count) + 1);

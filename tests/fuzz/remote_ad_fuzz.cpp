@@ -66,7 +66,8 @@ public:
     // The base64 text of the run's signature over `bytes`.
     std::string sign(const std::string& bytes) const {
         unsigned char sig[crypto_sign_BYTES];
-        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), secretKey_);
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                             secretKey_);
         char b64[sodium_base64_ENCODED_LEN(crypto_sign_BYTES, sodium_base64_VARIANT_ORIGINAL)];
         sodium_bin2base64(b64, sizeof b64, sig, sizeof sig, sodium_base64_VARIANT_ORIGINAL);
         return b64;
@@ -121,8 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: answerer->answer(answerer->sign(bytes), bytes.empty() ? "x" : bytes.substr(0, bytes.size() / 2)); break;
     default: {
         const std::string signature = answerer->sign(bytes);
-        if (bytes.empty()) bytes = "x";
-        else bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
+        if (bytes.empty())
+            bytes = "x";
+        else
+            bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
         answerer->answer(signature, bytes);
         break;
     }

@@ -150,7 +150,8 @@ TEST_P(SkipModeTest, CompletionStartsTheGameOnlyWhenTheModeSaysSo) {
     Loop::instance().nextFrame();
     EXPECT_TRUE(p.gameLoaded());
     EXPECT_EQ(p.mainObject() != nullptr, c.startsAtCompletion);
-    EXPECT_EQ(text("gameReady"), c.startsAtCompletion || c.skip.find("apiBased") == std::string::npos ? "true" : "false");
+    EXPECT_EQ(text("gameReady"),
+              c.startsAtCompletion || c.skip.find("apiBased") == std::string::npos ? "true" : "false");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,9 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, HostDetectionTest,
                          ::testing::Values(HostCase{"https://games.site.com:8080/play/game.swf", "site.com"},
                                            HostCase{"http://10.0.0.5/x", "0.5"},
                                            HostCase{"http://localhost:81/x", "localhost"},
-                                           HostCase{"file:///usr/bin/host", ""},
-                                           HostCase{"nohost", nullptr}),
-    [](const auto& info) { return testnames::readableName(info.param.url); });
+                                           HostCase{"file:///usr/bin/host", ""}, HostCase{"nohost", nullptr}),
+                         [](const auto& info) { return testnames::readableName(info.param.url); });
 
 TEST_F(StartupFixture, TheTabletAdapterLeavesThePlacementToTheHost) {
     Preloader& p = start(document(apiBased()));
@@ -326,7 +326,8 @@ TEST_F(StartupFixture, SizeGameFitsAndCentresWhileResizeIsAllowed) {
 }
 
 TEST_F(StartupFixture, SizeGameWithASecondDesignSizePicksTheNearerRatio) {
-    Preloader& p = start(document(apiBased() + "<gameSize2 nativeWidth=\"600\" nativeHeight=\"600\" menuAppend=\"sq_\"/>"));
+    Preloader& p =
+        start(document(apiBased() + "<gameSize2 nativeWidth=\"600\" nativeHeight=\"600\" menuAppend=\"sq_\"/>"));
     EXPECT_EQ(text("menuAppend"), "");
     GameState::set("allowResize", true);
     stage().resize(700, 700);

@@ -59,7 +59,8 @@ protected:
         size_t at = 0;
         for (const auto& want : expected) {
             while (at < lines.size() && lines[at] != want) at++;
-            if (at == lines.size()) return ::testing::AssertionFailure() << "log line missing or out of order: \"" << want << "\"";
+            if (at == lines.size())
+                return ::testing::AssertionFailure() << "log line missing or out of order: \"" << want << "\"";
             at++;
         }
         return ::testing::AssertionSuccess();

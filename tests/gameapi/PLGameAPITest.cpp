@@ -146,13 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ad_nan", [](PLGameAPI&) { PLGameAPI::Class::showAd(NAN, NAN); },
                     "command plShowAd pellory.test [NaN, NaN]"},
         CommandCase{"remove_ad", [](PLGameAPI& a) { a.removeAd(); }, "command plRemoveAd pellory.test []"},
-        CommandCase{"next_ad", [](PLGameAPI&) { PLGameAPI::Class::showNextAd(); }, "command plShowNextAd pellory.test []"},
+        CommandCase{"next_ad", [](PLGameAPI&) { PLGameAPI::Class::showNextAd(); },
+                    "command plShowNextAd pellory.test []"},
         CommandCase{"more_games", [](PLGameAPI&) { PLGameAPI::Class::showMoreGames(); },
                     "command plRequestShowMoreGames pellory.test []"},
         CommandCase{"pause", [](PLGameAPI& a) { a.requestPause(); }, "command plRequestPauseGame pellory.test []"},
         CommandCase{"resume", [](PLGameAPI&) { PLGameAPI::Class::requestResume(); },
                     "command plRequestResumeGame pellory.test []"},
-        CommandCase{"quit", [](PLGameAPI&) { PLGameAPI::Class::requestQuit(); }, "command plRequestQuitGame pellory.test []"}),
+        CommandCase{"quit", [](PLGameAPI&) { PLGameAPI::Class::requestQuit(); },
+                    "command plRequestQuitGame pellory.test []"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PLGameAPITest, StatTypeIsCheckedBeforeTheHostsReadiness) {
@@ -177,9 +179,8 @@ TEST_F(PLGameAPITest, ErrorsOfCreationAndOfAMissingInstance) {
 
 TEST_F(PLGameAPITest, ErrorOfTheHostsCallbackPassesThroughToTheSender) {
     PLGameAPI& api = created();
-    PLGameAPI::containerReady([](const std::string&, const std::string&, const Arguments&) {
-        throw std::runtime_error("host broke");
-    });
+    PLGameAPI::containerReady(
+        [](const std::string&, const std::string&, const Arguments&) { throw std::runtime_error("host broke"); });
     EXPECT_THAT([&] { api.requestPause(); }, ThrowsMessage<std::runtime_error>("host broke"));
 }
 
@@ -271,8 +272,9 @@ TEST_F(PLGameAPITest, EntryPointsCarryValuesAndErrorsAcrossTheCBoundary) {
     ASSERT_EQ(entry->containerReady(&HostSide::callback, &hostSide, &error), RT_OK);
     api.submitStat("HighScore", 7, false, "min");
     api.showAd(NAN, 2.5);
-    EXPECT_THAT(hostSide.commands, ElementsAre("plGameReady pellory.test", "plReceiveStat pellory.test \"HighScore\" 7 false \"min\"",
-                                               "plShowAd pellory.test NaN 2.5"));
+    EXPECT_THAT(hostSide.commands,
+                ElementsAre("plGameReady pellory.test", "plReceiveStat pellory.test \"HighScore\" 7 false \"min\"",
+                            "plShowAd pellory.test NaN 2.5"));
     // A failure of the host's callback is an error in the game.
     hostSide.fail = true;
     EXPECT_THAT([&] { api.requestQuit(); }, ThrowsMessage<std::runtime_error>("the host refused"));

@@ -29,22 +29,20 @@ namespace fs = std::filesystem;
 #define MW_SOURCE_DIR ""
 #endif
 
-inline fs::path buildFolder(const char* compiled, const char* variable, const fs::path& fallback)
-{
+inline fs::path buildFolder(const char* compiled, const char* variable, const fs::path& fallback) {
     if (*compiled) return compiled;
     if (const char* env = std::getenv(variable); env && *env) return env;
     return fallback;
 }
 
-inline fs::path generatedDir()
-{
+inline fs::path generatedDir() {
     const fs::path out = buildFolder(MW_OUT_DIR, "MW_OUT_DIR", fs::read_symlink("/proc/self/exe").parent_path());
     return out.parent_path() / "games" / "marshwell" / "generated";
 }
 
-inline fs::path sourceDir()
-{
-    return buildFolder(MW_SOURCE_DIR, "MW_SOURCE_DIR", fs::path(MW_TEST_FIXTURES).parent_path().parent_path().parent_path());
+inline fs::path sourceDir() {
+    return buildFolder(MW_SOURCE_DIR, "MW_SOURCE_DIR",
+                       fs::path(MW_TEST_FIXTURES).parent_path().parent_path().parent_path());
 }
 
 struct SurfaceDeleter {
@@ -54,8 +52,7 @@ struct SurfaceDeleter {
 // A decoded PNG, always as premultiplied ARGB32.
 class Picture {
 public:
-    explicit Picture(const fs::path& file)
-    {
+    explicit Picture(const fs::path& file) {
         cairo_surface_t* loaded = cairo_image_surface_create_from_png(file.c_str());
         if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(loaded);
@@ -75,8 +72,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    uint32_t at(int x, int y) const
-    {
+    uint32_t at(int x, int y) const {
         const unsigned char* data = cairo_image_surface_get_data(surface_.get());
         return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_.get()))[x];
     }
@@ -88,8 +84,7 @@ private:
 };
 
 // Largest difference of one colour channel between two pixels.
-inline int channelDistance(uint32_t a, uint32_t b)
-{
+inline int channelDistance(uint32_t a, uint32_t b) {
     int best = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
@@ -103,11 +98,13 @@ struct Wav {
     int channels = 0, sampleRate = 0, bitsPerSample = 0, format = 0;
     std::vector<int16_t> samples;
 
-    explicit Wav(const fs::path& file)
-    {
+    explicit Wav(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto u16 = [&](size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes.at(at)) | static_cast<unsigned char>(bytes.at(at + 1)) << 8); };
+        auto u16 = [&](size_t at) {
+            return static_cast<int>(static_cast<unsigned char>(bytes.at(at)) |
+                                    static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+        };
         auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
         if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE")
             throw std::runtime_error(file.string() + ": not a RIFF WAVE file");
@@ -131,8 +128,7 @@ struct Wav {
     double seconds() const { return sampleRate ? static_cast<double>(frames()) / sampleRate : 0; }
 };
 
-inline nlohmann::json assetList()
-{
+inline nlohmann::json assetList() {
     std::ifstream in(generatedDir() / "assets.json");
     if (!in) throw std::runtime_error((generatedDir() / "assets.json").string() + ": missing; build the project first");
     return nlohmann::json::parse(in);

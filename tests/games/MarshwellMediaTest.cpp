@@ -31,8 +31,7 @@ const PictureCase MENU_PICTURES[] = {
     {"preloader/Bitmap0.png", 1024, 600, false}, // preloader.jpg
 };
 
-TEST(MarshwellMenuPictures, HaveTheirSizesAndAreNotBlank)
-{
+TEST(MarshwellMenuPictures, HaveTheirSizesAndAreNotBlank) {
     for (const PictureCase& c : MENU_PICTURES) {
         SCOPED_TRACE(c.file);
         const Picture p(generatedDir() / c.file);
@@ -60,8 +59,7 @@ TEST(MarshwellMenuPictures, HaveTheirSizesAndAreNotBlank)
     }
 }
 
-TEST(MarshwellMenuPictures, InGameBackgroundLeavesTheSceneAreaDark)
-{
+TEST(MarshwellMenuPictures, InGameBackgroundLeavesTheSceneAreaDark) {
     // Two 500x500 pictures with a 2 pixel gap at (11, 10); the bar lies below.
     const auto layout = assetList()["layout"];
     const Picture p(generatedDir() / "menu/Bitmap0.png");
@@ -69,23 +67,25 @@ TEST(MarshwellMenuPictures, InGameBackgroundLeavesTheSceneAreaDark)
     EXPECT_EQ(w, 2 * layout["pictureWidth"].get<int>() + layout["hGap"].get<int>());
     EXPECT_EQ(h, layout["pictureHeight"].get<int>());
     EXPECT_LE(y0 + h, layout["barY"].get<int>());
-    for (auto [x, y] : {std::pair{x0 + 1, y0 + 1}, std::pair{x0 + w - 2, y0 + h - 2}, std::pair{x0 + w / 2, y0 + h / 2}})
+    for (auto [x, y] :
+         {std::pair{x0 + 1, y0 + 1}, std::pair{x0 + w - 2, y0 + h - 2}, std::pair{x0 + w / 2, y0 + h / 2}})
         EXPECT_EQ(p.at(x, y) & 0xffffff, 0u) << x << "," << y;
 }
 
-TEST(MarshwellLogo, FourAnimationsOfEqualLengthThatMove)
-{
+TEST(MarshwellLogo, FourAnimationsOfEqualLengthThatMove) {
     for (int clip = 1; clip <= 4; ++clip) {
         SCOPED_TRACE("Movieclip" + std::to_string(clip));
         int frames = 0;
-        while (fs::exists(generatedDir() / "logo" / ("Movieclip" + std::to_string(clip) + "_f" + (frames < 10 ? "0" : "") +
-                                                    std::to_string(frames) + ".png")))
+        while (fs::exists(
+            generatedDir() / "logo" /
+            ("Movieclip" + std::to_string(clip) + "_f" + (frames < 10 ? "0" : "") + std::to_string(frames) + ".png")))
             ++frames;
         EXPECT_GE(frames, 12);
         EXPECT_LE(frames, 24);
         auto frame = [&](int f) {
-            return Picture(generatedDir() / "logo" /
-                           ("Movieclip" + std::to_string(clip) + "_f" + (f < 10 ? "0" : "") + std::to_string(f) + ".png"));
+            return Picture(
+                generatedDir() / "logo" /
+                ("Movieclip" + std::to_string(clip) + "_f" + (f < 10 ? "0" : "") + std::to_string(f) + ".png"));
         };
         const Picture first = frame(0), last = frame(frames - 1);
         EXPECT_EQ(first.width(), 550);
@@ -104,12 +104,11 @@ struct SoundCase {
 };
 
 const SoundCase SOUNDS[] = {
-    {"music", 16, 30},       {"sceneAdvance", 0.3, 3}, {"gameWin", 1, 5},     {"startGame", 0.3, 3},
-    {"hintShake", 0.2, 2},   {"hintReveal", 0.3, 3},   {"foundObject", 0.2, 2}, {"missedClick", 0.1, 1},
+    {"music", 16, 30},     {"sceneAdvance", 0.3, 3}, {"gameWin", 1, 5},       {"startGame", 0.3, 3},
+    {"hintShake", 0.2, 2}, {"hintReveal", 0.3, 3},   {"foundObject", 0.2, 2}, {"missedClick", 0.1, 1},
 };
 
-TEST(MarshwellSounds, AreAudibleUnclipped16BitWavesOfSensibleLength)
-{
+TEST(MarshwellSounds, AreAudibleUnclipped16BitWavesOfSensibleLength) {
     for (const SoundCase& c : SOUNDS) {
         SCOPED_TRACE(c.name);
         const Wav w(generatedDir() / "sounds" / (std::string(c.name) + ".wav"));
@@ -137,8 +136,7 @@ TEST(MarshwellSounds, AreAudibleUnclipped16BitWavesOfSensibleLength)
     }
 }
 
-TEST(MarshwellSounds, MusicLoopsWithoutAClick)
-{
+TEST(MarshwellSounds, MusicLoopsWithoutAClick) {
     const Wav w(generatedDir() / "sounds" / "music.wav");
     ASSERT_GT(w.frames(), 1000u);
     const size_t n = w.frames();

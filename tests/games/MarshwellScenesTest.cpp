@@ -28,28 +28,22 @@ struct Scene {
     fs::path picture;
 };
 
-std::string orgName(int i)
-{
-    return "Org" + std::to_string(i);
-}
+std::string orgName(int i) { return "Org" + std::to_string(i); }
 
 class MarshwellScenes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         config_ = new pugi::xml_document;
         const fs::path file = generatedDir() / "config.xml";
         const auto parsed = config_->load_file(file.c_str());
         ASSERT_TRUE(parsed) << file << ": " << parsed.description();
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete config_;
         config_ = nullptr;
     }
 
-    static std::vector<Scene> scenes()
-    {
+    static std::vector<Scene> scenes() {
         std::vector<Scene> out;
         int i = 0;
         for (pugi::xml_node set : config_->child("difGame").children("imageSet")) {
@@ -57,8 +51,12 @@ protected:
             int k = 0;
             for (pugi::xml_node a : set.children("difArea")) {
                 const fs::path patch = generatedDir() / "scenes" / (orgName(i) + "Dif" + std::to_string(k++) + ".png");
-                Area area{a.attribute("x").as_int(), a.attribute("y").as_int(), 0, 0,
-                          a.attribute("difficulty").as_string(), std::string(a.attribute("alwaysInclude").as_string()) == "true"};
+                Area area{a.attribute("x").as_int(),
+                          a.attribute("y").as_int(),
+                          0,
+                          0,
+                          a.attribute("difficulty").as_string(),
+                          std::string(a.attribute("alwaysInclude").as_string()) == "true"};
                 if (fs::exists(patch)) {
                     const Picture p(patch);
                     area.w = p.width();
@@ -77,8 +75,7 @@ protected:
 
 pugi::xml_document* MarshwellScenes::config_ = nullptr;
 
-TEST_F(MarshwellScenes, HasTwentySevenScenesWithAPatchForEachDescribedDifference)
-{
+TEST_F(MarshwellScenes, HasTwentySevenScenesWithAPatchForEachDescribedDifference) {
     const auto all = scenes();
     ASSERT_EQ(all.size(), SCENES);
     const std::vector<size_t> described = differencesPerScene();
@@ -89,17 +86,18 @@ TEST_F(MarshwellScenes, HasTwentySevenScenesWithAPatchForEachDescribedDifference
         EXPECT_EQ(all[i].areas.size(), described[i]);
         EXPECT_TRUE(fs::exists(all[i].picture));
         for (size_t k = 0; k < all[i].areas.size(); ++k)
-            EXPECT_TRUE(fs::exists(generatedDir() / "scenes" / (orgName(i) + "Dif" + std::to_string(k) + ".png"))) << "patch " << k;
+            EXPECT_TRUE(fs::exists(generatedDir() / "scenes" / (orgName(i) + "Dif" + std::to_string(k) + ".png")))
+                << "patch " << k;
         // No patch picture beyond the last difArea: the game would build no patch for it.
-        EXPECT_FALSE(fs::exists(generatedDir() / "scenes" / (orgName(i) + "Dif" + std::to_string(all[i].areas.size()) + ".png")));
+        EXPECT_FALSE(fs::exists(generatedDir() / "scenes" /
+                                (orgName(i) + "Dif" + std::to_string(all[i].areas.size()) + ".png")));
         total += all[i].areas.size();
         EXPECT_FALSE(std::string(all[i].element.attribute("name").as_string()).empty());
     }
     EXPECT_EQ(total, std::accumulate(described.begin(), described.end(), size_t(0)));
 }
 
-TEST_F(MarshwellScenes, PicturesAreSquareSoTheGameLaysThemOutSideBySide)
-{
+TEST_F(MarshwellScenes, PicturesAreSquareSoTheGameLaysThemOutSideBySide) {
     // The game stacks pictures that are wider than tall; side by side needs width <= height, and
     // two of them with the 2 pixel gap must fit the 1024 pixel screen.
     for (const Scene& s : scenes()) {
@@ -112,8 +110,7 @@ TEST_F(MarshwellScenes, PicturesAreSquareSoTheGameLaysThemOutSideBySide)
     }
 }
 
-TEST_F(MarshwellScenes, EveryThumbAreaLiesInsideItsPictureAndFitsTheGalleryRow)
-{
+TEST_F(MarshwellScenes, EveryThumbAreaLiesInsideItsPictureAndFitsTheGalleryRow) {
     // The gallery of the sample menus: seven thumbnails 110 high, 10 pixel gaps on both sides.
     double row = 10;
     int i = 0;
@@ -135,8 +132,7 @@ TEST_F(MarshwellScenes, EveryThumbAreaLiesInsideItsPictureAndFitsTheGalleryRow)
     EXPECT_LE(row, 1024);
 }
 
-TEST_F(MarshwellScenes, EveryPatchLiesInsideItsPictureAndApartFromTheOthers)
-{
+TEST_F(MarshwellScenes, EveryPatchLiesInsideItsPictureAndApartFromTheOthers) {
     for (const Scene& s : scenes()) {
         const Picture p(s.picture);
         for (size_t k = 0; k < s.areas.size(); ++k) {
@@ -157,8 +153,7 @@ TEST_F(MarshwellScenes, EveryPatchLiesInsideItsPictureAndApartFromTheOthers)
     }
 }
 
-TEST_F(MarshwellScenes, EveryPatchChangesItsRegionVisiblyAndBlendsInAtItsEdges)
-{
+TEST_F(MarshwellScenes, EveryPatchChangesItsRegionVisiblyAndBlendsInAtItsEdges) {
     for (const Scene& s : scenes()) {
         const Picture base(s.picture);
         for (size_t k = 0; k < s.areas.size(); ++k) {
@@ -175,8 +170,8 @@ TEST_F(MarshwellScenes, EveryPatchChangesItsRegionVisiblyAndBlendsInAtItsEdges)
                     // The outermost ring, where it is not the picture's own border, shows the
                     // picture unchanged: a misplaced patch would show a seam there.
                     const bool ring = x == 0 || y == 0 || x == patch.width() - 1 || y == patch.height() - 1;
-                    const bool pictureBorder = a.x + x == 0 || a.y + y == 0 || a.x + x == base.width() - 1 ||
-                                               a.y + y == base.height() - 1;
+                    const bool pictureBorder =
+                        a.x + x == 0 || a.y + y == 0 || a.x + x == base.width() - 1 || a.y + y == base.height() - 1;
                     if (ring && !pictureBorder) {
                         ++edge;
                         if (pp == bp) ++edgeSame;
@@ -189,8 +184,7 @@ TEST_F(MarshwellScenes, EveryPatchChangesItsRegionVisiblyAndBlendsInAtItsEdges)
     }
 }
 
-TEST_F(MarshwellScenes, BothDifficultyModesCanCompleteEveryScene)
-{
+TEST_F(MarshwellScenes, BothDifficultyModesCanCompleteEveryScene) {
     // Chosen patches: every alwaysInclude one, then patches of the mode's difficulty (an absent
     // difficulty counts as "normal") up to the display count; the scene is complete after
     // findcount finds, so findcount must not exceed what is chosen.
@@ -222,8 +216,7 @@ TEST_F(MarshwellScenes, BothDifficultyModesCanCompleteEveryScene)
     }
 }
 
-TEST_F(MarshwellScenes, MergedConfigurationKeepsTheHandWrittenPartsInPlace)
-{
+TEST_F(MarshwellScenes, MergedConfigurationKeepsTheHandWrittenPartsInPlace) {
     pugi::xml_document source;
     ASSERT_TRUE(source.load_file((sourceDir() / "games" / "marshwell" / "config.xml").c_str()));
     const pugi::xml_node src = source.child("difGame"), merged = config_->child("difGame");
@@ -238,15 +231,15 @@ TEST_F(MarshwellScenes, MergedConfigurationKeepsTheHandWrittenPartsInPlace)
     for (pugi::xml_node gv : src.child("gameVars").children("gameVar")) {
         const pugi::xml_node m =
             merged.child("gameVars").find_child_by_attribute("gameVar", "varName", gv.attribute("varName").value());
-        EXPECT_STREQ(m.attribute("varValue").value(), gv.attribute("varValue").value()) << gv.attribute("varName").value();
+        EXPECT_STREQ(m.attribute("varValue").value(), gv.attribute("varValue").value())
+            << gv.attribute("varName").value();
     }
     std::ifstream in(generatedDir() / "config.xml");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("<!-- imageSets -->"), std::string::npos);
 }
 
-TEST_F(MarshwellScenes, AssetListAgreesWithTheConfigurationAndTheFiles)
-{
+TEST_F(MarshwellScenes, AssetListAgreesWithTheConfigurationAndTheFiles) {
     const auto list = assetList();
     const auto all = scenes();
     std::map<std::pair<int, int>, nlohmann::json> patches;

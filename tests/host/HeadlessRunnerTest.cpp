@@ -9,6 +9,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,8 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
-#include <chrono>
-#include <csignal>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -85,8 +85,8 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
     EXPECT_FALSE(after.contains("neverWrittenName"));
 
     std::string log = read("log.txt");
-    size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"),
-           loaded = log.find("gameIsLoaded:"), game = log.find("DifferenceGame: the first menu is \"root\""),
+    size_t init = log.find("**PRELOADER INIT ** "), ready = log.find("assetsReady"), loaded = log.find("gameIsLoaded:"),
+           game = log.find("DifferenceGame: the first menu is \"root\""),
            handshake = log.find("**dispatch internal:plGameReady");
     ASSERT_NE(init, std::string::npos);
     ASSERT_NE(ready, std::string::npos);
@@ -103,8 +103,11 @@ TEST_F(HeadlessRunnerTest, HandshakeEndsTheLoadingScreenBeforeTheScriptAndTheSta
     std::istringstream lines(err);
     for (std::string l; std::getline(lines, l);)
         if (l.rfind("host: ", 0) == 0) hostLines.push_back(l.substr(6));
-    std::vector<std::string> expected = {"Init Container.", "Load game...", "Game Loaded successfully.",
-                                         "GameAPIEvent:plGameReady", "Game API Ready:pellory.marshwell",
+    std::vector<std::string> expected = {"Init Container.",
+                                         "Load game...",
+                                         "Game Loaded successfully.",
+                                         "GameAPIEvent:plGameReady",
+                                         "Game API Ready:pellory.marshwell",
                                          "shutting down game"};
     size_t at = 0;
     for (const auto& l : hostLines)
@@ -146,7 +149,8 @@ TEST_F(HeadlessRunnerTest, SigtermEndsEvenALongWaitThroughTheQuitSequence) {
     EXPECT_EQ(read("status.txt"), "0\n");
     std::string err = read("stderr.txt");
     EXPECT_FALSE(fs::exists(dir_ / "never.json"));
-    size_t shutting = err.find("host: shutting down game"), quitting = err.find("on container message:plwGameQuitting/0");
+    size_t shutting = err.find("host: shutting down game"),
+           quitting = err.find("on container message:plwGameQuitting/0");
     ASSERT_NE(shutting, std::string::npos) << err;
     ASSERT_NE(quitting, std::string::npos) << err;
     EXPECT_LT(shutting, quitting);
@@ -158,7 +162,8 @@ TEST_F(HeadlessRunnerTest, HelpPrintsEveryOptionAndExitsZero) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string help = read("help.txt");
-    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--full-screen grant|refuse", "--help", "DESKTOP"})
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR",
+                               "--full-screen grant|refuse", "--help", "DESKTOP"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
 }
 
@@ -291,8 +296,8 @@ protected:
 
 TEST_F(SceneSelectHeadlessTest, TheSelectionShowsTheLocksAndAClickPlaysAnOpenScene) {
     const std::string script = "click " + std::to_string(SCENES_X) + " " + std::to_string(SCENES_Y) +
-                               "\nwait 1500\nshot select.png\nstate select.json\nclick " + std::to_string(thumbX(2)) + " " +
-                               std::to_string(thumbY(2)) + "\nwait 1500\nstate played.json\nquit\n";
+                               "\nwait 1500\nshot select.png\nstate select.json\nclick " + std::to_string(thumbX(2)) +
+                               " " + std::to_string(thumbY(2)) + "\nwait 1500\nstate played.json\nquit\n";
     ASSERT_EQ(run(script, "--full-screen grant"), 0);
     EXPECT_EQ(state("select.json")["currentMenuScreen"], "sceneSelect");
     auto shot = runtime::bitmap::BitmapData::fromPngFile((dir_ / "select.png").string());
@@ -300,8 +305,10 @@ TEST_F(SceneSelectHeadlessTest, TheSelectionShowsTheLocksAndAClickPlaysAnOpenSce
     for (int i = 0; i < 27; i++) {
         const bool locked = i > 3;
         // Under the 95 % shade a scene is all but black; an open one shows its picture.
-        if (locked) EXPECT_LT(brightness(*shot, thumbX(i), thumbY(i)), 60) << "scene " << i;
-        else EXPECT_GT(brightness(*shot, thumbX(i), thumbY(i)), 150) << "scene " << i;
+        if (locked)
+            EXPECT_LT(brightness(*shot, thumbX(i), thumbY(i)), 60) << "scene " << i;
+        else
+            EXPECT_GT(brightness(*shot, thumbX(i), thumbY(i)), 150) << "scene " << i;
     }
     const auto played = state("played.json");
     EXPECT_EQ(played["currentScene"], 2);

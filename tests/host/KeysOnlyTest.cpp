@@ -70,8 +70,10 @@ TEST_F(KeysOnlyTest, PlayAndALevelAreChosenAndSceneZeroIsCompletedWithArrowsAndE
     int patches = 0;
     for (const auto& f : assets["files"]) {
         if (f["kind"] != "patch" || f["scene"] != 0 || f["difficulty"] != "normal") continue;
-        pointer.moveTo(PointerPath::onGrid(layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2),
-                       PointerPath::onGrid(layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2), script);
+        pointer.moveTo(
+            PointerPath::onGrid(layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2),
+            PointerPath::onGrid(layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2),
+            script);
         script << "key ENTER\n";
         ++patches;
     }

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Milliseconds of each scene transition (the scene transition player keeps its time of 1 s).
-const std::map<std::string, int> TRANSITION_MS = {{"crossFade", 1000}, {"fadeToBlack", 1000}, {"flipPlane", 1000},
-                                                  {"slideLeftSplit", 2000}, {"pageTurn", 1700}, {"pageTurnV", 1700},
+const std::map<std::string, int> TRANSITION_MS = {{"crossFade", 1000},      {"fadeToBlack", 1000}, {"flipPlane", 1000},
+                                                  {"slideLeftSplit", 2000}, {"pageTurn", 1700},    {"pageTurnV", 1700},
                                                   {"ripple", 4000}};
 
 class WholeGameTest : public ::testing::Test {
@@ -72,14 +72,16 @@ TEST_F(WholeGameTest, TheSampleGameIsPlayedFromTheMainMenuToTheWonGame) {
     pugi::xml_document config;
     ASSERT_TRUE(config.load_string(read(generated_ / "config.xml").c_str()));
     std::vector<std::string> transitions;
-    for (pugi::xml_node set : config.child("difGame").children("imageSet")) transitions.push_back(set.attribute("transition").value());
+    for (pugi::xml_node set : config.child("difGame").children("imageSet"))
+        transitions.push_back(set.attribute("transition").value());
     const size_t scenes = transitions.size();
     ASSERT_EQ(scenes, 27u);
     std::map<int, std::vector<std::pair<double, double>>> clicks;
     for (const auto& f : assets["files"])
         if (f["kind"] == "patch" && f["difficulty"] == "normal")
-            clicks[f["scene"].get<int>()].push_back({layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2,
-                                                     layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2});
+            clicks[f["scene"].get<int>()].push_back(
+                {layout["sceneX"].get<double>() + f["x"].get<double>() + f["width"].get<double>() / 2,
+                 layout["sceneY"].get<double>() + f["y"].get<double>() + f["height"].get<double>() / 2});
 
     // The main menu's Play, then Easy (the centres of their buttons), each after its change.
     std::ostringstream script;
@@ -92,7 +94,8 @@ TEST_F(WholeGameTest, TheSampleGameIsPlayedFromTheMainMenuToTheWonGame) {
         const std::string& name = transitions[i + 1];
         const int ms = TRANSITION_MS.at(name);
         if (shot.insert(name).second)
-            script << "wait " << ms / 2 << "\nshot " << (artifacts_ / (name + ".png")).string() << "\nwait " << ms - ms / 2 + 100 << "\n";
+            script << "wait " << ms / 2 << "\nshot " << (artifacts_ / (name + ".png")).string() << "\nwait "
+                   << ms - ms / 2 + 100 << "\n";
         else
             script << "wait " << ms + 100 << "\n";
         script << "state scene-" << i + 1 << ".json\n";

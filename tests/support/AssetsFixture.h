@@ -57,7 +57,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<runtime::sound::RecordingSoundBackend> sounds = std::make_shared<runtime::sound::RecordingSoundBackend>();
+    std::shared_ptr<runtime::sound::RecordingSoundBackend> sounds =
+        std::make_shared<runtime::sound::RecordingSoundBackend>();
 };
 
 } // namespace engine::test

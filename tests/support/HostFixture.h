@@ -52,7 +52,8 @@ protected:
         runtime::net::UrlOpener::setCurrent(opener);
         // An address where nothing listens: events queue, and nothing leaves unless flushed.
         runtime::net::AnalyticsClient::useServiceUrlForTests("http://127.0.0.1:9/collect");
-        runtime::net::AnalyticsClient::instance().startVisit(6102, "0000000000000000", "testkey", "https://test.example/");
+        runtime::net::AnalyticsClient::instance().startVisit(6102, "0000000000000000", "testkey",
+                                                             "https://test.example/");
         hostLog.clear();
     }
 
@@ -61,7 +62,9 @@ protected:
 
     // The host's log, each message as "level: message".
     LogFunction catchLog() {
-        return [this](const std::string& message, int level) { hostLog.push_back(std::to_string(level) + ": " + message); };
+        return [this](const std::string& message, int level) {
+            hostLog.push_back(std::to_string(level) + ": " + message);
+        };
     }
     bool hostLogged(const std::string& line) const {
         return std::find(hostLog.begin(), hostLog.end(), line) != hostLog.end();

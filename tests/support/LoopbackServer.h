@@ -37,8 +37,10 @@ public:
 
     // Plain http, or https with the server certificate of `tls`.
     explicit LoopbackServer(const TestCertificates* tls = nullptr) {
-        if (tls) server_ = std::make_unique<httplib::SSLServer>(tls->serverCertificate().c_str(), tls->serverKey().c_str());
-        else server_ = std::make_unique<httplib::Server>();
+        if (tls)
+            server_ = std::make_unique<httplib::SSLServer>(tls->serverCertificate().c_str(), tls->serverKey().c_str());
+        else
+            server_ = std::make_unique<httplib::Server>();
         tls_ = tls != nullptr;
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             std::unique_lock lock(mutex_);
@@ -55,7 +57,8 @@ public:
                 size_t split = splitAt_;
                 res.set_content_provider(body.size(), "application/octet-stream",
                                          [this, body, split](size_t offset, size_t, httplib::DataSink& sink) {
-                                             if (offset < split) return sink.write(body.data() + offset, split - offset);
+                                             if (offset < split)
+                                                 return sink.write(body.data() + offset, split - offset);
                                              std::unique_lock wait(mutex_);
                                              changed_.wait(wait, [this] { return !midBodyHold_; });
                                              return sink.write(body.data() + offset, body.size() - offset);

@@ -85,7 +85,8 @@ private:
                              "-addext", "keyUsage=critical,keyCertSign"});
         std::vector<std::string> request = {"openssl", "req"};
         request.insert(request.end(), ecKey.begin(), ecKey.end());
-        request.insert(request.end(), {"-keyout", at("server.key"), "-out", at("server.csr"), "-subj", "/CN=127.0.0.1"});
+        request.insert(request.end(),
+                       {"-keyout", at("server.key"), "-out", at("server.csr"), "-subj", "/CN=127.0.0.1"});
         return run(ca) && run(request) &&
                run({"openssl", "x509", "-req", "-in", at("server.csr"), "-CA", at("ca.pem"), "-CAkey", at("ca.key"),
                     "-CAcreateserial", "-out", at("server.pem"), "-days", "2", "-extfile", at("server.ext")});

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-namespace runtime::bitmap { class BitmapData; }
+namespace runtime::bitmap {
+class BitmapData;
+}
 
 namespace engine::transitions::core {
 

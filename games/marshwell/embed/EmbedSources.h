@@ -10,7 +10,8 @@ class EmbedSources {
 public:
     // `indexPaths`: the index of each part, its bytes beside it with the extension ".bin".
     // Files whose text is unchanged are left alone, so nothing recompiles needlessly.
-    static void write(const std::vector<std::string>& indexPaths, const std::string& asmPath, const std::string& cppPath);
+    static void write(const std::vector<std::string>& indexPaths, const std::string& asmPath,
+                      const std::string& cppPath);
 };
 
 } // namespace games::marshwell::embed

@@ -29,8 +29,10 @@ PngPixels::PngPixels(const std::string& path) {
         uint32_t* row = pixels_.data() + size_t(y) * size_t(width_);
         std::memcpy(row, data + size_t(y) * size_t(stride), size_t(width_) * 4);
         for (int x = 0; x < width_; ++x) {
-            if (format == CAIRO_FORMAT_RGB24) row[x] |= 0xFF000000u;
-            else if ((row[x] >> 24) != 0xFF) opaque_ = false;
+            if (format == CAIRO_FORMAT_RGB24)
+                row[x] |= 0xFF000000u;
+            else if ((row[x] >> 24) != 0xFF)
+                opaque_ = false;
         }
     }
     cairo_surface_destroy(s);

@@ -11,9 +11,8 @@
 using namespace games::marshwell::embed;
 
 namespace {
-const char* USAGE =
-    "usage: marshwell_embed convert <generated-dir> <part.json> <out.bin> <out.json>\n"
-    "       marshwell_embed sources <out.S> <out.cpp> <index.json>...\n";
+const char* USAGE = "usage: marshwell_embed convert <generated-dir> <part.json> <out.bin> <out.json>\n"
+                    "       marshwell_embed sources <out.S> <out.cpp> <index.json>...\n";
 }
 
 int main(int argc, char** argv) {

@@ -8,8 +8,7 @@
 namespace games::marshwell::generator {
 
 namespace {
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -17,8 +16,7 @@ int hexDigit(char c)
 }
 } // namespace
 
-Color Color::parse(const std::string& text)
-{
+Color Color::parse(const std::string& text) {
     if (text.size() != 7 || text[0] != '#')
         throw std::invalid_argument("colour \"" + text + "\" is not of the form #rrggbb");
     int v[6];
@@ -29,23 +27,15 @@ Color Color::parse(const std::string& text)
     return rgb(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
 }
 
-Color Color::lighter(double amount) const
-{
-    return mix({1, 1, 1}, amount);
-}
+Color Color::lighter(double amount) const { return mix({1, 1, 1}, amount); }
 
-Color Color::darker(double amount) const
-{
-    return mix({0, 0, 0}, amount);
-}
+Color Color::darker(double amount) const { return mix({0, 0, 0}, amount); }
 
-Color Color::mix(const Color& other, double amount) const
-{
+Color Color::mix(const Color& other, double amount) const {
     return {r + (other.r - r) * amount, g + (other.g - g) * amount, b + (other.b - b) * amount};
 }
 
-std::string Color::hex() const
-{
+std::string Color::hex() const {
     auto c = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c(r), c(g), c(b));

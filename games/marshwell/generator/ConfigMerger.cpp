@@ -8,8 +8,7 @@
 namespace games::marshwell::generator {
 
 std::string ConfigMerger::merge(const std::string& config, const std::vector<std::string>& fragments,
-                                const std::string& where)
-{
+                                const std::string& where) {
     const std::string marker = MARKER;
     const size_t at = config.find(marker);
     if (at == std::string::npos) throw std::runtime_error(where + ": the marker " + marker + " is missing");

@@ -28,8 +28,7 @@ struct Area {
 
 constexpr int PANEL = 500, GAP = 12, TITLE = 44, LINE = 19;
 
-Color difficultyColor(const Area& a)
-{
+Color difficultyColor(const Area& a) {
     if (a.alwaysInclude) return Color::parse("#ff3030");
     return a.difficulty == "hard" ? Color::parse("#ff30ff") : Color::parse("#ffe000");
 }
@@ -37,8 +36,7 @@ Color difficultyColor(const Area& a)
 } // namespace
 
 void ContactSheet::write(int index, const std::string& configPath, const std::string& generatedDir,
-                         const std::string& outDir, const TextPainter& text)
-{
+                         const std::string& outDir, const TextPainter& text) {
     pugi::xml_document doc;
     const auto parsed = doc.load_file(configPath.c_str(), pugi::parse_default | pugi::parse_comments);
     if (!parsed) throw std::runtime_error(configPath + ": " + parsed.description());
@@ -100,12 +98,17 @@ void ContactSheet::write(int index, const std::string& configPath, const std::st
             pen.stroke(Color{0, 0, 0}, 3.5);
             cairo_rectangle(cr, ox + a.x + 0.5, oy + a.y + 0.5, a.picture.width() - 1, a.picture.height() - 1);
             pen.stroke(difficultyColor(a), 1.8);
-            TextPainter::Style label{.size = 13, .bold = true, .fill = difficultyColor(a), .outline = Color{0, 0, 0},
-                                     .outlineWidth = 2, .align = TextPainter::Align::Left};
+            TextPainter::Style label{.size = 13,
+                                     .bold = true,
+                                     .fill = difficultyColor(a),
+                                     .outline = Color{0, 0, 0},
+                                     .outlineWidth = 2,
+                                     .align = TextPainter::Align::Left};
             text.draw(cr, std::to_string(k), ox + a.x + 3, oy + a.y + 1, label);
         }
     }
-    TextPainter::Style legend{.size = 14, .bold = false, .fill = Color{0.9, 0.92, 0.95}, .align = TextPainter::Align::Left};
+    TextPainter::Style legend{
+        .size = 14, .bold = false, .fill = Color{0.9, 0.92, 0.95}, .align = TextPainter::Align::Left};
     for (size_t k = 0; k < areas.size(); ++k) {
         const Area& a = areas[k];
         const double x = GAP + (k % 2) * (width / 2.0), y = TITLE + PANEL + GAP + (k / 2) * LINE;

@@ -13,8 +13,7 @@ using Placement = ShapeRegistry::Placement;
 
 const Color INK = Color::parse("#1e1e24");
 
-void eye(Pen& pen, double x, double y, double r)
-{
+void eye(Pen& pen, double x, double y, double r) {
     pen.circle(x, y, r);
     pen.fillOutlined(Color{1, 1, 1}, INK, 1);
     pen.circle(x + r * 0.25, y, r * 0.55);
@@ -23,14 +22,10 @@ void eye(Pen& pen, double x, double y, double r)
     pen.fill(Color{1, 1, 1});
 }
 
-void waterline(Pen& pen, double w)
-{
-    pen.waterGlints({{-w / 2, 1, -w * 0.1, 1}, {w * 0.05, 2, w / 2, 2}});
-}
+void waterline(Pen& pen, double w) { pen.waterGlints({{-w / 2, 1, -w * 0.1, 1}, {w * 0.05, 2, w / 2, 2}}); }
 
 // A bird's beak: the triangle from (x, top) out to the tip and back to (x, bottom), outlined.
-void beak(Pen& pen, double x, double top, double tipX, double tipY, double bottom, const Color& c)
-{
+void beak(Pen& pen, double x, double top, double tipX, double tipY, double bottom, const Color& c) {
     cairo_t* cr = pen.cr();
     cairo_move_to(cr, x, top);
     cairo_line_to(cr, tipX, tipY);
@@ -41,16 +36,14 @@ void beak(Pen& pen, double x, double top, double tipX, double tipY, double botto
 
 // The fold of a wing: one curve {x0, y0, c1x, c1y, c2x, c2y, x1, y1} a shade darker than the
 // body.
-void wingFold(Pen& pen, const std::array<double, 8>& k, const Color& body)
-{
+void wingFold(Pen& pen, const std::array<double, 8>& k, const Color& body) {
     cairo_move_to(pen.cr(), k[0], k[1]);
     cairo_curve_to(pen.cr(), k[2], k[3], k[4], k[5], k[6], k[7]);
     pen.stroke(body.darker(0.3), 1.2);
 }
 
 // Faces right; origin on the water line under the body.
-void paintDuck(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintDuck(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color body = p.color("body", Color::parse("#f2c84b"));
@@ -84,8 +77,7 @@ void paintDuck(Pen& pen, const Props& p, PaintPass pass)
     waterline(pen, 34);
 }
 
-void paintSwan(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSwan(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color body = p.color("body", Color::parse("#fbfbf6"));
@@ -113,8 +105,7 @@ void paintSwan(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // Stands in the water facing right; origin at its feet.
-void paintHeron(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintHeron(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#a8b8cc"));
@@ -148,8 +139,7 @@ void paintHeron(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // A fish leaping out of the water; origin at its middle, `angle` tips it.
-void paintFish(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFish(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#ff8a3a"));
@@ -189,8 +179,7 @@ void paintFish(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // Sits facing the viewer; origin under its feet.
-void paintFrog(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFrog(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#5cc04a"));
@@ -231,8 +220,7 @@ void paintFrog(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintTurtle(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintTurtle(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color shell = p.color("shell", Color::parse("#6a8a3a"));
@@ -254,8 +242,7 @@ void paintTurtle(Pen& pen, const Props& p, PaintPass pass)
     pen.fill(shell.lighter(0.3));
 }
 
-void paintDragonfly(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintDragonfly(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const Color c = p.color("color", Color::parse("#3ab0c8"));
     const Color wing = Color::parse("#e8f8ff");
@@ -274,8 +261,7 @@ void paintDragonfly(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(c.darker(0.15), 1.3);
 }
 
-void paintButterfly(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintButterfly(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const Color c = p.color("color", Color::parse("#ff9a30"));
     const Color c2 = p.color("color2", Color::parse("#ffe060"));
@@ -295,8 +281,7 @@ void paintButterfly(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(INK, 1);
 }
 
-void fireflyDot(Pen& pen, double x, double y, double r, const Color& c)
-{
+void fireflyDot(Pen& pen, double x, double y, double r, const Color& c) {
     cairo_t* cr = pen.cr();
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 3.5);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.9);
@@ -310,14 +295,12 @@ void fireflyDot(Pen& pen, double x, double y, double r, const Color& c)
     pen.fill(c.lighter(0.6));
 }
 
-void paintFirefly(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFirefly(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     fireflyDot(pen, 0, 0, p.num("r", 2.5), p.color("color", Color::parse("#d8ff60")));
 }
 
-void paintFireflies(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFireflies(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -326,8 +309,7 @@ void paintFireflies(Pen& pen, const Props& p, PaintPass pass)
         fireflyDot(pen, rng.range(b[0], b[2]), rng.range(b[1], b[3]), rng.range(1.2, 2.0), c);
 }
 
-void paintSnail(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSnail(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color shell = p.color("shell", Color::parse("#e0a040"));
@@ -353,8 +335,7 @@ void paintSnail(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // A small perching bird facing right; origin under its feet.
-void paintSongbird(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSongbird(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#4a7ad8"));
@@ -382,8 +363,7 @@ void paintSongbird(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(INK, 1.2);
 }
 
-void paintOwl(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintOwl(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#9a7048"));
@@ -408,8 +388,7 @@ void paintOwl(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(Color::parse("#ffb020"), 1);
 }
 
-void paintRabbit(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintRabbit(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const Color c = p.color("color", Color::parse("#d8c0a0"));
     pen.ellipse(-3, -16, 3, 8);
@@ -432,8 +411,7 @@ void paintRabbit(Pen& pen, const Props& p, PaintPass pass)
 
 } // namespace
 
-void CreatureShapes::addTo(ShapeRegistry& r)
-{
+void CreatureShapes::addTo(ShapeRegistry& r) {
     r.add("duck", Placement::Anchored, paintDuck);
     r.add("swan", Placement::Anchored, paintSwan);
     r.add("heron", Placement::Anchored, paintHeron);

@@ -9,15 +9,13 @@ namespace games::marshwell::generator {
 
 namespace {
 // Comments may not hold "--".
-std::string commentText(std::string s)
-{
+std::string commentText(std::string s) {
     for (size_t i; (i = s.find("--")) != std::string::npos;) s.replace(i, 2, "-");
     return " " + s + " ";
 }
 } // namespace
 
-std::string ImageSetWriter::write(int sceneIndex, const SceneDescription& scene, const std::vector<PatchRect>& rects)
-{
+std::string ImageSetWriter::write(int sceneIndex, const SceneDescription& scene, const std::vector<PatchRect>& rects) {
     if (rects.size() != scene.differences().size())
         throw std::logic_error(scene.where() + ": a rectangle for every difference is needed");
     pugi::xml_document doc;

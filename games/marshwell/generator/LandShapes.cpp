@@ -12,8 +12,7 @@ namespace {
 using Placement = ShapeRegistry::Placement;
 using Points = std::vector<std::pair<double, double>>;
 
-void grassTuft(Pen& pen, double x, double y, double h, const Color& c)
-{
+void grassTuft(Pen& pen, double x, double y, double h, const Color& c) {
     cairo_t* cr = pen.cr();
     cairo_move_to(cr, x - h * 0.35, y);
     cairo_curve_to(cr, x - h * 0.3, y - h * 0.5, x - h * 0.55, y - h * 0.8, x - h * 0.6, y - h);
@@ -27,8 +26,7 @@ void grassTuft(Pen& pen, double x, double y, double h, const Color& c)
 }
 
 // Points along a smooth edge, roughly `spacing` apart.
-Points sampleAlong(const Points& edge, double spacing)
-{
+Points sampleAlong(const Points& edge, double spacing) {
     Points out;
     double carry = spacing / 2;
     for (size_t i = 0; i + 1 < edge.size(); ++i) {
@@ -44,8 +42,7 @@ Points sampleAlong(const Points& edge, double spacing)
     return out;
 }
 
-void paintBank(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBank(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Points edge = p.points("edge");
@@ -84,12 +81,12 @@ void paintBank(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void treeCanopyRound(Pen& pen, const Props& p, double h, const Color& leaf, Random& rng)
-{
+void treeCanopyRound(Pen& pen, const Props& p, double h, const Color& leaf, Random& rng) {
     const double cy = -h * 0.66, R = h * 0.3;
-    std::vector<std::array<double, 3>> circles = {
-        {0, cy - R * 0.35, R * 0.8}, {-R * 0.62, cy + R * 0.12, R * 0.66},
-        {R * 0.62, cy + R * 0.12, R * 0.66}, {0, cy + R * 0.3, R * 0.66}};
+    std::vector<std::array<double, 3>> circles = {{0, cy - R * 0.35, R * 0.8},
+                                                  {-R * 0.62, cy + R * 0.12, R * 0.66},
+                                                  {R * 0.62, cy + R * 0.12, R * 0.66},
+                                                  {0, cy + R * 0.3, R * 0.66}};
     pen.blobUnion(circles, leaf, Pen::outlineOf(leaf), 1.8);
     pen.circle(-R * 0.35, cy - R * 0.55, R * 0.32);
     pen.fill(leaf.lighter(0.25), 0.55);
@@ -110,8 +107,7 @@ void treeCanopyRound(Pen& pen, const Props& p, double h, const Color& leaf, Rand
     }
 }
 
-void treeCanopyPine(Pen& pen, const Props& p, double h, const Color& leaf)
-{
+void treeCanopyPine(Pen& pen, const Props& p, double h, const Color& leaf) {
     cairo_t* cr = pen.cr();
     const bool snow = p.flag("snow", false);
     for (int tier = 0; tier < 3; ++tier) {
@@ -126,16 +122,15 @@ void treeCanopyPine(Pen& pen, const Props& p, double h, const Color& leaf)
             cairo_move_to(cr, -w * 0.32, top + (base - top) * 0.45);
             cairo_line_to(cr, 0, top);
             cairo_line_to(cr, w * 0.32, top + (base - top) * 0.45);
-            cairo_curve_to(cr, w * 0.1, top + (base - top) * 0.35, -w * 0.1, top + (base - top) * 0.5,
-                           -w * 0.32, top + (base - top) * 0.45);
+            cairo_curve_to(cr, w * 0.1, top + (base - top) * 0.35, -w * 0.1, top + (base - top) * 0.5, -w * 0.32,
+                           top + (base - top) * 0.45);
             cairo_close_path(cr);
             pen.fillOutlined(Color::parse("#f6faff"), 1);
         }
     }
 }
 
-void treeCanopyWillow(Pen& pen, double h, const Color& leaf, Random& rng)
-{
+void treeCanopyWillow(Pen& pen, double h, const Color& leaf, Random& rng) {
     cairo_t* cr = pen.cr();
     const double cy = -h * 0.72, rx = h * 0.36, ry = h * 0.24;
     pen.ellipse(0, cy, rx, ry);
@@ -153,8 +148,7 @@ void treeCanopyWillow(Pen& pen, double h, const Color& leaf, Random& rng)
     pen.fill(leaf.lighter(0.25), 0.5);
 }
 
-void bareBranches(Pen& pen, double x, double y, double angle, double len, int depth, const Color& c, Random& rng)
-{
+void bareBranches(Pen& pen, double x, double y, double angle, double len, int depth, const Color& c, Random& rng) {
     const double x1 = x + std::cos(angle) * len, y1 = y + std::sin(angle) * len;
     pen.line(x, y, x1, y1);
     pen.stroke(c, 1 + depth * 1.2);
@@ -163,8 +157,7 @@ void bareBranches(Pen& pen, double x, double y, double angle, double len, int de
     bareBranches(pen, x1, y1, angle + rng.range(0.3, 0.6), len * 0.7, depth - 1, c, rng);
 }
 
-void paintTree(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintTree(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double h = p.num("h", 90);
@@ -211,8 +204,7 @@ void paintTree(Pen& pen, const Props& p, PaintPass pass)
         treeCanopyRound(pen, p, h, leaf, rng);
 }
 
-void paintHouse(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintHouse(Pen& pen, const Props& p, PaintPass pass) {
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 60), h = p.num("h", 44), stilts = p.num("stilts", 0);
     const Color wall = p.color("wall", Color::parse("#f2d9a6"));
@@ -241,7 +233,8 @@ void paintHouse(Pen& pen, const Props& p, PaintPass pass)
     if (pass == PaintPass::Glow) {
         if (!lit) return;
         for (double x : wx) {
-            cairo_pattern_t* g = cairo_pattern_create_radial(x + ww / 2, wy + ww / 2, 1, x + ww / 2, wy + ww / 2, ww * 1.4);
+            cairo_pattern_t* g =
+                cairo_pattern_create_radial(x + ww / 2, wy + ww / 2, 1, x + ww / 2, wy + ww / 2, ww * 1.4);
             cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.4, 0.5);
             cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.4, 0);
             cairo_set_source(cr, g);
@@ -326,8 +319,7 @@ void paintHouse(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintWindmill(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintWindmill(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double h = p.num("h", 90);
@@ -371,8 +363,7 @@ void paintWindmill(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(Color::parse("#5a3a20"), 1.2);
 }
 
-void paintFence(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFence(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 80), h = p.num("h", 22);
@@ -395,8 +386,7 @@ void paintFence(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintBush(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBush(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const double w = p.num("w", 40), h = p.num("h", 26);
     const Color c = p.color("color", Color::parse("#4fa84a"));
@@ -419,8 +409,7 @@ void paintBush(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void flowerHead(Pen& pen, double x, double y, double s, const std::string& kind, const Color& c, const Color& centre)
-{
+void flowerHead(Pen& pen, double x, double y, double s, const std::string& kind, const Color& c, const Color& centre) {
     cairo_t* cr = pen.cr();
     if (kind == "tulip") {
         cairo_move_to(cr, x - 4 * s, y - 5 * s);
@@ -443,8 +432,7 @@ void flowerHead(Pen& pen, double x, double y, double s, const std::string& kind,
     pen.fillOutlined(centre, 1);
 }
 
-void paintFlower(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFlower(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double h = p.num("h", 16);
@@ -459,8 +447,7 @@ void paintFlower(Pen& pen, const Props& p, PaintPass pass)
                p.color("centre", Color::parse("#ffc020")));
 }
 
-void paintFlowerField(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintFlowerField(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -476,8 +463,7 @@ void paintFlowerField(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintMushroom(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintMushroom(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color cap = p.color("cap", Color::parse("#e0403a"));
@@ -496,8 +482,7 @@ void paintMushroom(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintRock(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintRock(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 40), h = p.num("h", 24);
@@ -524,8 +509,7 @@ void paintRock(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintSignpost(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSignpost(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color wood = p.color("color", Color::parse("#b07a48"));
@@ -551,8 +535,7 @@ void paintSignpost(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(wood.darker(0.45), 1.5);
 }
 
-void paintLantern(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintLantern(Pen& pen, const Props& p, PaintPass pass) {
     cairo_t* cr = pen.cr();
     const bool lit = p.flag("lit", true);
     const Color light = p.color("light", Color::parse("#ffd860"));
@@ -583,8 +566,7 @@ void paintLantern(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(metal, 1.2);
 }
 
-void paintSnowman(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSnowman(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color snow = Color::parse("#f8fbff"), line = Color::parse("#7a90b0");
@@ -625,8 +607,7 @@ void paintSnowman(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintGrass(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintGrass(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -636,8 +617,7 @@ void paintGrass(Pen& pen, const Props& p, PaintPass pass)
         grassTuft(pen, rng.range(b[0], b[2]), rng.range(b[1], b[3]), rng.range(6, 11), c.lighter(rng.range(0, 0.15)));
 }
 
-void paintSnowflakes(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSnowflakes(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -648,8 +628,7 @@ void paintSnowflakes(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintTreeline(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintTreeline(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     Random rng(p.integer("seed", 1));
@@ -677,8 +656,7 @@ void paintTreeline(Pen& pen, const Props& p, PaintPass pass)
 
 } // namespace
 
-void LandShapes::addTo(ShapeRegistry& r)
-{
+void LandShapes::addTo(ShapeRegistry& r) {
     r.add("bank", Placement::Free, paintBank);
     r.add("tree", Placement::Anchored, paintTree);
     r.add("house", Placement::Anchored, paintHouse);

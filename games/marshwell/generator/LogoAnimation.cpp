@@ -19,15 +19,13 @@ namespace {
 constexpr double CX = layout::LOGO_WIDTH / 2.0, POND_Y = 170;
 const char* STUDIO = "Puddlehop";
 
-double easeOutBack(double t)
-{
+double easeOutBack(double t) {
     const double c = 1.7;
     t = std::clamp(t, 0.0, 1.0) - 1;
     return t * t * ((c + 1) * t + c) + 1;
 }
 
-double easeOutBounce(double t)
-{
+double easeOutBounce(double t) {
     t = std::clamp(t, 0.0, 1.0);
     const double n = 7.5625, d = 2.75;
     if (t < 1 / d) return n * t * t;
@@ -45,8 +43,8 @@ double easeOutBounce(double t)
 
 } // namespace
 
-void LogoAnimation::emblem(cairo_t* cr, double rippleT, double frogX, double frogY, double frogScale, bool blink) const
-{
+void LogoAnimation::emblem(cairo_t* cr, double rippleT, double frogX, double frogY, double frogScale,
+                           bool blink) const {
     Pen pen(cr);
     pen.ellipse(CX, POND_Y, 150, 62);
     cairo_pattern_t* g = cairo_pattern_create_radial(CX - 40, POND_Y - 20, 10, CX, POND_Y, 150);
@@ -64,30 +62,40 @@ void LogoAnimation::emblem(cairo_t* cr, double rippleT, double frogX, double fro
             pen.stroke(Color{1, 1, 1}, 3, std::max(0.0, 0.8 * (1 - t)));
         }
     }
-    json objects = {{{"type", "reeds"}, {"x", CX - 150}, {"y", POND_Y + 30}, {"w", 40}, {"h", 80}, {"count", 5}, {"seed", 3}},
-                    {{"type", "reeds"}, {"x", CX + 150}, {"y", POND_Y + 30}, {"w", 40}, {"h", 90}, {"count", 5}, {"seed", 8}},
-                    {{"type", "lilypad"}, {"x", CX}, {"y", POND_Y + 12}, {"r", 46}, {"color", "#4caf50"}},
-                    {{"type", "lilypad"}, {"x", CX + 85}, {"y", POND_Y + 20}, {"r", 20}, {"flower", true}, {"flowerColor", "#ffb0d0"}}};
+    json objects = {
+        {{"type", "reeds"}, {"x", CX - 150}, {"y", POND_Y + 30}, {"w", 40}, {"h", 80}, {"count", 5}, {"seed", 3}},
+        {{"type", "reeds"}, {"x", CX + 150}, {"y", POND_Y + 30}, {"w", 40}, {"h", 90}, {"count", 5}, {"seed", 8}},
+        {{"type", "lilypad"}, {"x", CX}, {"y", POND_Y + 12}, {"r", 46}, {"color", "#4caf50"}},
+        {{"type", "lilypad"},
+         {"x", CX + 85},
+         {"y", POND_Y + 20},
+         {"r", 20},
+         {"flower", true},
+         {"flowerColor", "#ffb0d0"}}};
     if (frogScale > 0)
         objects.push_back({{"type", "frog"}, {"x", frogX}, {"y", frogY}, {"s", frogScale}, {"color", "#5cc04a"}});
-    const SceneDescription scene =
-        SceneDescription::parse({{"name", "logo"}, {"objects", objects}, {"differences", json::array()}}, "logo emblem");
+    const SceneDescription scene = SceneDescription::parse(
+        {{"name", "logo"}, {"objects", objects}, {"differences", json::array()}}, "logo emblem");
     painter_.paintInto(cr, scene, nullptr);
     if (blink && frogScale > 0) {
         // Closed eyes: lids over both eyes.
         for (double dx : {-6.0, 6.0}) {
             pen.ellipse(frogX + dx * frogScale, frogY - 20.5 * frogScale, 3.3 * frogScale, 3.3 * frogScale);
             pen.fill(Color::parse("#5cc04a"));
-            pen.line(frogX + (dx - 2.5) * frogScale, frogY - 20 * frogScale, frogX + (dx + 2.5) * frogScale, frogY - 20 * frogScale);
+            pen.line(frogX + (dx - 2.5) * frogScale, frogY - 20 * frogScale, frogX + (dx + 2.5) * frogScale,
+                     frogY - 20 * frogScale);
             pen.stroke(Color::parse("#1e1e24"), 2);
         }
     }
 }
 
-void LogoAnimation::name(cairo_t* cr, double alpha, int lettersShown, double dropT) const
-{
-    TextPainter::Style big{.size = 76, .bold = true, .fill = Color::parse("#ffd64a"), .outline = Color::parse("#123a5a"),
-                           .outlineWidth = 6, .align = TextPainter::Align::Left};
+void LogoAnimation::name(cairo_t* cr, double alpha, int lettersShown, double dropT) const {
+    TextPainter::Style big{.size = 76,
+                           .bold = true,
+                           .fill = Color::parse("#ffd64a"),
+                           .outline = Color::parse("#123a5a"),
+                           .outlineWidth = 6,
+                           .align = TextPainter::Align::Left};
     const std::string word = STUDIO;
     const double w = text_.measure(cr, word, big).first;
     double x = CX - w / 2;
@@ -102,15 +110,14 @@ void LogoAnimation::name(cairo_t* cr, double alpha, int lettersShown, double dro
         }
         x += lw;
     }
-    TextPainter::Style small{.size = 30, .bold = true, .fill = Color{1, 1, 1}, .outline = Color::parse("#123a5a"),
-                             .outlineWidth = 4};
+    TextPainter::Style small{
+        .size = 30, .bold = true, .fill = Color{1, 1, 1}, .outline = Color::parse("#123a5a"), .outlineWidth = 4};
     if (lettersShown >= static_cast<int>(word.size())) text_.draw(cr, "S T U D I O", CX, 325, small);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, std::clamp(alpha, 0.0, 1.0));
 }
 
-Surface LogoAnimation::frame(int clip, int index) const
-{
+Surface LogoAnimation::frame(int clip, int index) const {
     Surface out(layout::LOGO_WIDTH, layout::LOGO_HEIGHT);
     cairo_t* cr = cairo_create(out.get());
     const double t = index / double(FRAMES - 1);
@@ -157,17 +164,21 @@ Surface LogoAnimation::frame(int clip, int index) const
     return out;
 }
 
-void LogoAnimation::writeAll(const std::string& outDir, AssetList& list) const
-{
+void LogoAnimation::writeAll(const std::string& outDir, AssetList& list) const {
     for (int clip = 1; clip <= ANIMATIONS; ++clip) {
         json files = json::array();
         for (int f = 0; f < FRAMES; ++f) {
             char file[64];
             std::snprintf(file, sizeof file, "logo/Movieclip%d_f%02d.png", clip, f);
             PngFile::write(frame(clip, f), (fs::path(outDir) / file).string());
-            list.add("logoFrame", file).update({{"class", "Movieclip" + std::to_string(clip)}, {"manifest", "preloader"},
-                                                {"frame", f}, {"frames", FRAMES}, {"frameRate", FRAME_RATE},
-                                                {"width", layout::LOGO_WIDTH}, {"height", layout::LOGO_HEIGHT}});
+            list.add("logoFrame", file)
+                .update({{"class", "Movieclip" + std::to_string(clip)},
+                         {"manifest", "preloader"},
+                         {"frame", f},
+                         {"frames", FRAMES},
+                         {"frameRate", FRAME_RATE},
+                         {"width", layout::LOGO_WIDTH},
+                         {"height", layout::LOGO_HEIGHT}});
         }
     }
 }

@@ -22,16 +22,14 @@ struct MelodyNote {
     double beats;
 };
 const MelodyNote MELODY[] = {
-    {0, 0, 76, 1.5}, {0, 1.5, 79, 0.5}, {0, 2, 81, 1}, {0, 3, 79, 1},      {1, 0, 76, 2},   {1, 2, 72, 1},
-    {1, 3, 74, 1},   {2, 0, 72, 1.5},   {2, 1.5, 69, 0.5}, {2, 2, 72, 2},  {3, 0, 74, 1},   {3, 1, 79, 1},
-    {3, 2, 74, 2},   {4, 0, 76, 1.5},   {4, 1.5, 79, 0.5}, {4, 2, 84, 1},  {4, 3, 81, 1},   {5, 0, 79, 2},
-    {5, 2, 76, 1},   {5, 3, 74, 1},     {6, 0, 72, 1},     {6, 1, 74, 1},  {6, 2, 76, 1},   {6, 3, 81, 1},
-    {7, 0, 79, 2},   {7, 2, 74, 1},     {7, 3, 71, 1}};
+    {0, 0, 76, 1.5},   {0, 1.5, 79, 0.5}, {0, 2, 81, 1}, {0, 3, 79, 1}, {1, 0, 76, 2}, {1, 2, 72, 1}, {1, 3, 74, 1},
+    {2, 0, 72, 1.5},   {2, 1.5, 69, 0.5}, {2, 2, 72, 2}, {3, 0, 74, 1}, {3, 1, 79, 1}, {3, 2, 74, 2}, {4, 0, 76, 1.5},
+    {4, 1.5, 79, 0.5}, {4, 2, 84, 1},     {4, 3, 81, 1}, {5, 0, 79, 2}, {5, 2, 76, 1}, {5, 3, 74, 1}, {6, 0, 72, 1},
+    {6, 1, 74, 1},     {6, 2, 76, 1},     {6, 3, 81, 1}, {7, 0, 79, 2}, {7, 2, 74, 1}, {7, 3, 71, 1}};
 
 // A stereo echo that runs round the loop: two turns reach the steady state, so the echo of the
 // end sounds at the start.
-void loopedEcho(AudioBuffer& buf, double delaySeconds, double feedback, double wet)
-{
+void loopedEcho(AudioBuffer& buf, double delaySeconds, double feedback, double wet) {
     const size_t frames = buf.frames();
     const size_t d = static_cast<size_t>(delaySeconds * SAMPLE_RATE);
     std::vector<float> echo(buf.samples.size(), 0.f);
@@ -47,8 +45,7 @@ void loopedEcho(AudioBuffer& buf, double delaySeconds, double feedback, double w
 
 } // namespace
 
-AudioBuffer MusicLoop::render()
-{
+AudioBuffer MusicLoop::render() {
     const double beat = 60.0 / BPM, bar = beat * BEATS_PER_BAR;
     AudioBuffer out(2, seconds());
     for (int b = 0; b < BARS; ++b) {
@@ -71,8 +68,8 @@ AudioBuffer MusicLoop::render()
             Synth::mix(out, Synth::noise(0.06, 0.85, 60, 2000 + b * 8 + e), t0 + e * beat / 2, 0.05, 0.3, true);
     }
     for (const MelodyNote& m : MELODY)
-        Synth::mix(out, Synth::marimba(Synth::note(m.note), m.beats * beat + 0.6), m.bar * bar + m.beat * beat, 0.3, 0.25,
-                   true);
+        Synth::mix(out, Synth::marimba(Synth::note(m.note), m.beats * beat + 0.6), m.bar * bar + m.beat * beat, 0.3,
+                   0.25, true);
     loopedEcho(out, beat * 0.75, 0.35, 0.35);
     Synth::normalize(out, 0.75);
     return out;

@@ -6,16 +6,14 @@
 
 namespace games::marshwell::generator {
 
-int PatchExtractor::channelDistance(uint32_t a, uint32_t b)
-{
+int PatchExtractor::channelDistance(uint32_t a, uint32_t b) {
     int best = 0;
     for (int shift = 0; shift < 32; shift += 8)
         best = std::max(best, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return best;
 }
 
-std::optional<Patch> PatchExtractor::extract(const Surface& base, const Surface& changed)
-{
+std::optional<Patch> PatchExtractor::extract(const Surface& base, const Surface& changed) {
     const int w = base.width(), h = base.height();
     if (changed.width() != w || changed.height() != h) throw std::invalid_argument("pictures of different sizes");
     cairo_surface_flush(base.get());

@@ -4,31 +4,22 @@
 
 namespace games::marshwell::generator {
 
-Pen::Pen(cairo_t* cr) : cr_(cr)
-{
-    cairo_get_matrix(cr_, &base_);
-}
+Pen::Pen(cairo_t* cr) : cr_(cr) { cairo_get_matrix(cr_, &base_); }
 
-void Pen::fillOutlined(const Color& fill, double outlineWidth)
-{
-    fillOutlined(fill, outlineOf(fill), outlineWidth);
-}
+void Pen::fillOutlined(const Color& fill, double outlineWidth) { fillOutlined(fill, outlineOf(fill), outlineWidth); }
 
-void Pen::fillOutlined(const Color& fillColor, const Color& outline, double outlineWidth)
-{
+void Pen::fillOutlined(const Color& fillColor, const Color& outline, double outlineWidth) {
     cairo_set_source_rgb(cr_, fillColor.r, fillColor.g, fillColor.b);
     cairo_fill_preserve(cr_);
     stroke(outline, outlineWidth);
 }
 
-void Pen::fill(const Color& color, double alpha)
-{
+void Pen::fill(const Color& color, double alpha) {
     cairo_set_source_rgba(cr_, color.r, color.g, color.b, alpha);
     cairo_fill(cr_);
 }
 
-void Pen::strokePreserve(const Color& color, double width, double alpha)
-{
+void Pen::strokePreserve(const Color& color, double width, double alpha) {
     cairo_save(cr_);
     // Line widths are in picture pixels: the path is kept in device space already.
     cairo_set_matrix(cr_, &base_);
@@ -40,26 +31,22 @@ void Pen::strokePreserve(const Color& color, double width, double alpha)
     cairo_restore(cr_);
 }
 
-void Pen::stroke(const Color& color, double width, double alpha)
-{
+void Pen::stroke(const Color& color, double width, double alpha) {
     strokePreserve(color, width, alpha);
     cairo_new_path(cr_);
 }
 
-void Pen::strokeOutlined(const Color& color, double width, const Color& outline, double outlineWidth)
-{
+void Pen::strokeOutlined(const Color& color, double width, const Color& outline, double outlineWidth) {
     strokePreserve(outline, outlineWidth);
     stroke(color, width);
 }
 
-void Pen::waterGlints(std::initializer_list<std::array<double, 4>> lines)
-{
+void Pen::waterGlints(std::initializer_list<std::array<double, 4>> lines) {
     for (const auto& l : lines) line(l[0], l[1], l[2], l[3]);
     stroke(Color::parse("#e0f4ff"), 1.5, 0.8);
 }
 
-void Pen::ellipse(double cx, double cy, double rx, double ry)
-{
+void Pen::ellipse(double cx, double cy, double rx, double ry) {
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
     cairo_scale(cr_, rx, ry);
@@ -69,8 +56,7 @@ void Pen::ellipse(double cx, double cy, double rx, double ry)
     cairo_restore(cr_);
 }
 
-void Pen::roundRect(double x, double y, double w, double h, double radius)
-{
+void Pen::roundRect(double x, double y, double w, double h, double radius) {
     const double r = std::fmin(radius, std::fmin(w, h) / 2);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -80,15 +66,13 @@ void Pen::roundRect(double x, double y, double w, double h, double radius)
     cairo_close_path(cr_);
 }
 
-void Pen::line(double x0, double y0, double x1, double y1)
-{
+void Pen::line(double x0, double y0, double x1, double y1) {
     cairo_move_to(cr_, x0, y0);
     cairo_line_to(cr_, x1, y1);
 }
 
 void Pen::blobUnion(const std::vector<std::array<double, 3>>& circles, const Color& fillColor, const Color& outline,
-                    double outlineWidth)
-{
+                    double outlineWidth) {
     // Every outline at double width first, then every fill over them: only the outer half of
     // the outline stays.
     for (const auto& c : circles) circle(c[0], c[1], c[2]);
@@ -97,8 +81,7 @@ void Pen::blobUnion(const std::vector<std::array<double, 3>>& circles, const Col
     cairo_fill(cr_);
 }
 
-void Pen::smoothThrough(const std::vector<std::pair<double, double>>& pts)
-{
+void Pen::smoothThrough(const std::vector<std::pair<double, double>>& pts) {
     if (pts.empty()) return;
     if (cairo_has_current_point(cr_))
         cairo_line_to(cr_, pts[0].first, pts[0].second);
@@ -115,8 +98,7 @@ void Pen::smoothThrough(const std::vector<std::pair<double, double>>& pts)
     }
 }
 
-void Pen::verticalGradient(double y0, double y1, const Color& top, const Color& bottom)
-{
+void Pen::verticalGradient(double y0, double y1, const Color& top, const Color& bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);

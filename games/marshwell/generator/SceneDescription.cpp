@@ -10,37 +10,32 @@ namespace games::marshwell::generator {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& where, const std::string& what)
-{
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where + ": " + what);
 }
 
-std::string requireText(const nlohmann::json& j, const char* key, const std::string& where)
-{
+std::string requireText(const nlohmann::json& j, const char* key, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string() || it->get<std::string>().empty())
         fail(where, std::string("\"") + key + "\" must be a non-empty text");
     return it->get<std::string>();
 }
 
-int optionalInt(const nlohmann::json& j, const char* key, int fallback, const std::string& where)
-{
+int optionalInt(const nlohmann::json& j, const char* key, int fallback, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     if (!it->is_number_integer()) fail(where, std::string("\"") + key + "\" must be a whole number");
     return it->get<int>();
 }
 
-bool optionalBool(const nlohmann::json& j, const char* key, const std::string& where)
-{
+bool optionalBool(const nlohmann::json& j, const char* key, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return false;
     if (!it->is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
     return it->get<bool>();
 }
 
-std::string describeChange(const SceneObject& obj, const nlohmann::json& change)
-{
+std::string describeChange(const SceneObject& obj, const nlohmann::json& change) {
     const bool wasVisible = obj.props.value("visible", true);
     if (change.contains("visible")) {
         const bool nowVisible = change["visible"].is_boolean() && change["visible"].get<bool>();
@@ -58,8 +53,7 @@ std::string describeChange(const SceneObject& obj, const nlohmann::json& change)
 
 } // namespace
 
-SceneDescription SceneDescription::load(const std::string& path)
-{
+SceneDescription SceneDescription::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot be read");
     nlohmann::json doc;
@@ -71,8 +65,7 @@ SceneDescription SceneDescription::load(const std::string& path)
     return parse(doc, path);
 }
 
-SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::string& where)
-{
+SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::string& where) {
     SceneDescription s;
     s.where_ = where;
     if (!doc.is_object()) fail(where, "the description must be a JSON object");
@@ -97,8 +90,9 @@ SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::s
                     optionalInt(t, "height", 0, w)};
         if (a.x < 0 || a.y < 0 || a.width <= 0 || a.height <= 0 || a.x + a.width > layout::PICTURE_WIDTH ||
             a.y + a.height > layout::PICTURE_HEIGHT)
-            fail(w, "must give x, y, width and height of a rectangle inside the " + std::to_string(layout::PICTURE_WIDTH) + "x" +
-                        std::to_string(layout::PICTURE_HEIGHT) + " picture");
+            fail(w, "must give x, y, width and height of a rectangle inside the " +
+                        std::to_string(layout::PICTURE_WIDTH) + "x" + std::to_string(layout::PICTURE_HEIGHT) +
+                        " picture");
         s.thumbArea_ = a;
     }
     if (!doc.contains("objects") || !doc["objects"].is_array()) fail(where, "\"objects\" must be a list");
@@ -114,8 +108,7 @@ SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::s
         obj.props = o;
         s.objects_.push_back(std::move(obj));
     }
-    if (!doc.contains("differences") || !doc["differences"].is_array())
-        fail(where, "\"differences\" must be a list");
+    if (!doc.contains("differences") || !doc["differences"].is_array()) fail(where, "\"differences\" must be a list");
     n = 0;
     for (const auto& d : doc["differences"]) {
         const std::string w = where + ": difference " + std::to_string(n++);
@@ -126,7 +119,8 @@ SceneDescription SceneDescription::parse(const nlohmann::json& doc, const std::s
         if (!d.contains("change") || !d["change"].is_object() || d["change"].empty())
             fail(w, "\"change\" must be a non-empty JSON object");
         dif.change = d["change"];
-        if (dif.change.contains("type") || dif.change.contains("id")) fail(w, "a change cannot alter \"type\" or \"id\"");
+        if (dif.change.contains("type") || dif.change.contains("id"))
+            fail(w, "a change cannot alter \"type\" or \"id\"");
         dif.difficulty = d.value("difficulty", std::string("normal"));
         if (dif.difficulty != "normal" && dif.difficulty != "hard")
             fail(w, "\"difficulty\" must be \"normal\" or \"hard\"");

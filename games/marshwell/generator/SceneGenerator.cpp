@@ -16,8 +16,7 @@ namespace games::marshwell::generator {
 
 namespace fs = std::filesystem;
 
-void SceneGenerator::run(int index, const std::string& descriptionPath, const std::string& outDir)
-{
+void SceneGenerator::run(int index, const std::string& descriptionPath, const std::string& outDir) {
     const SceneDescription scene = SceneDescription::load(descriptionPath);
     const ScenePainter painter(ShapeRegistry::standard());
     const std::string org = "Org" + std::to_string(index);

@@ -6,8 +6,7 @@
 
 namespace games::marshwell::generator {
 
-Surface ScenePainter::paint(const SceneDescription& scene, const Difference* applied) const
-{
+Surface ScenePainter::paint(const SceneDescription& scene, const Difference* applied) const {
     Surface out(layout::PICTURE_WIDTH, layout::PICTURE_HEIGHT);
     cairo_t* cr = cairo_create(out.get());
     cairo_rectangle(cr, 0, 0, layout::PICTURE_WIDTH, layout::PICTURE_HEIGHT);
@@ -22,8 +21,7 @@ Surface ScenePainter::paint(const SceneDescription& scene, const Difference* app
     return out;
 }
 
-void ScenePainter::paintInto(cairo_t* cr, const SceneDescription& scene, const Difference* applied) const
-{
+void ScenePainter::paintInto(cairo_t* cr, const SceneDescription& scene, const Difference* applied) const {
     cairo_save(cr);
     std::vector<nlohmann::json> props;
     props.reserve(scene.objects().size());
@@ -34,7 +32,8 @@ void ScenePainter::paintInto(cairo_t* cr, const SceneDescription& scene, const D
     }
     const auto& objects = scene.objects();
     auto where = [&](size_t i) {
-        return scene.where() + ": object " + std::to_string(i) + (objects[i].id.empty() ? "" : " (" + objects[i].id + ")");
+        return scene.where() + ": object " + std::to_string(i) +
+               (objects[i].id.empty() ? "" : " (" + objects[i].id + ")");
     };
     for (size_t i = 0; i < objects.size(); ++i)
         if (!props[i].value("glow", false)) paintObject(cr, objects[i], props[i], where(i), PaintPass::Base);
@@ -46,13 +45,13 @@ void ScenePainter::paintInto(cairo_t* cr, const SceneDescription& scene, const D
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
     for (size_t i = 0; i < objects.size(); ++i)
-        paintObject(cr, objects[i], props[i], where(i), props[i].value("glow", false) ? PaintPass::Base : PaintPass::Glow);
+        paintObject(cr, objects[i], props[i], where(i),
+                    props[i].value("glow", false) ? PaintPass::Base : PaintPass::Glow);
     cairo_restore(cr);
 }
 
 void ScenePainter::paintObject(cairo_t* cr, const SceneObject& object, const nlohmann::json& props,
-                               const std::string& where, PaintPass pass) const
-{
+                               const std::string& where, PaintPass pass) const {
     const Props p(props, where);
     if (!p.flag("visible", true)) return;
     const auto& entry = shapes_.find(object.type);

@@ -9,8 +9,7 @@
 
 namespace games::marshwell::generator {
 
-const ShapeRegistry& ShapeRegistry::standard()
-{
+const ShapeRegistry& ShapeRegistry::standard() {
     static const ShapeRegistry registry = [] {
         ShapeRegistry r;
         SkyShapes::addTo(r);
@@ -22,13 +21,11 @@ const ShapeRegistry& ShapeRegistry::standard()
     return registry;
 }
 
-void ShapeRegistry::add(const std::string& type, Placement placement, ShapePainter paint)
-{
+void ShapeRegistry::add(const std::string& type, Placement placement, ShapePainter paint) {
     entries_[type] = Entry{std::move(paint), placement};
 }
 
-const ShapeRegistry::Entry& ShapeRegistry::find(const std::string& type) const
-{
+const ShapeRegistry::Entry& ShapeRegistry::find(const std::string& type) const {
     auto it = entries_.find(type);
     if (it == entries_.end()) throw std::runtime_error("no painter for the object type \"" + type + "\"");
     return it->second;

@@ -11,8 +11,7 @@ namespace {
 
 using Placement = ShapeRegistry::Placement;
 
-void paintSky(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSky(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double bottom = p.num("height", 500);
@@ -21,8 +20,7 @@ void paintSky(Pen& pen, const Props& p, PaintPass pass)
     cairo_fill(cr);
 }
 
-void paintSun(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSun(Pen& pen, const Props& p, PaintPass pass) {
     cairo_t* cr = pen.cr();
     const double r = p.num("r", 28);
     const Color c = p.color("color", Color::parse("#ffd23f"));
@@ -73,8 +71,7 @@ void paintSun(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // The lit part of a disc of radius ra at the origin that a disc of radius rb at (bx, by) covers.
-void crescentPath(cairo_t* cr, double ra, double bx, double by, double rb)
-{
+void crescentPath(cairo_t* cr, double ra, double bx, double by, double rb) {
     const double d = std::hypot(bx, by);
     const double beta = std::atan2(by, bx);
     const double a = (ra * ra - rb * rb + d * d) / (2 * d);
@@ -91,8 +88,7 @@ void crescentPath(cairo_t* cr, double ra, double bx, double by, double rb)
     cairo_close_path(cr);
 }
 
-void paintMoon(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintMoon(Pen& pen, const Props& p, PaintPass pass) {
     cairo_t* cr = pen.cr();
     const double r = p.num("r", 22);
     const Color c = p.color("color", Color::parse("#f6f0c4"));
@@ -118,8 +114,7 @@ void paintMoon(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void starPath(cairo_t* cr, double r)
-{
+void starPath(cairo_t* cr, double r) {
     for (int i = 0; i < 10; ++i) {
         const double a = -M_PI / 2 + M_PI * i / 5;
         const double rr = (i % 2 == 0) ? r : r * 0.45;
@@ -131,8 +126,7 @@ void starPath(cairo_t* cr, double r)
     cairo_close_path(cr);
 }
 
-void paintStar(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintStar(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double r = p.num("r", 7);
@@ -143,8 +137,7 @@ void paintStar(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(c, c.darker(0.4), 1.2);
 }
 
-void paintStarField(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintStarField(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -159,8 +152,7 @@ void paintStarField(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintCloud(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintCloud(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const double w = p.num("w", 90), h = p.num("h", 36);
     const Color c = p.color("color", Color::parse("#ffffff"));
@@ -186,8 +178,7 @@ void paintCloud(Pen& pen, const Props& p, PaintPass pass)
     cairo_fill(cr);
 }
 
-void paintBird(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBird(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#ffffff"));
@@ -216,8 +207,7 @@ void paintBird(Pen& pen, const Props& p, PaintPass pass)
     pen.fillOutlined(wing, 1.5);
 }
 
-void paintBalloon(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBalloon(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c1 = p.color("color", Color::parse("#e84a4a"));
@@ -255,8 +245,7 @@ void paintBalloon(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(Pen::outlineOf(c1), 2);
 }
 
-void paintKite(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintKite(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c1 = p.color("color", Color::parse("#ff5a8a"));
@@ -300,8 +289,7 @@ void paintKite(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintRainbow(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintRainbow(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double r = p.num("r", 160), band = p.num("band", 5);
@@ -314,8 +302,7 @@ void paintRainbow(Pen& pen, const Props& p, PaintPass pass)
 }
 
 // A smooth ridge through evenly spaced heights, filled down to `bottom`.
-void paintHills(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintHills(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     Random rng(p.integer("seed", 1));
@@ -344,8 +331,7 @@ void paintHills(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(Pen::outlineOf(c).mix(c, 0.4), 1.5);
 }
 
-void paintHaze(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintHaze(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double y0 = p.num("y0"), y1 = p.num("y1");
@@ -363,8 +349,7 @@ void paintHaze(Pen& pen, const Props& p, PaintPass pass)
 
 } // namespace
 
-void SkyShapes::addTo(ShapeRegistry& r)
-{
+void SkyShapes::addTo(ShapeRegistry& r) {
     r.add("sky", Placement::Free, paintSky);
     r.add("sun", Placement::Anchored, paintSun);
     r.add("moon", Placement::Anchored, paintMoon);

@@ -10,8 +10,7 @@ namespace {
 constexpr double PEAK = 0.8;
 }
 
-AudioBuffer SoundEffects::foundObject()
-{
+AudioBuffer SoundEffects::foundObject() {
     AudioBuffer out(1, 0.9);
     Synth::mix(out, Synth::bell(Synth::note(88), 0.8), 0.0, 0.8);  // E6
     Synth::mix(out, Synth::bell(Synth::note(95), 0.8), 0.07, 0.8); // B6
@@ -21,8 +20,7 @@ AudioBuffer SoundEffects::foundObject()
     return out;
 }
 
-AudioBuffer SoundEffects::missedClick()
-{
+AudioBuffer SoundEffects::missedClick() {
     AudioBuffer out(1, 0.32);
     Synth::Block thud(out.frames());
     double phase = 0;
@@ -41,8 +39,7 @@ AudioBuffer SoundEffects::missedClick()
     return out;
 }
 
-AudioBuffer SoundEffects::hintShake()
-{
+AudioBuffer SoundEffects::hintShake() {
     AudioBuffer out(1, 0.55);
     Random rng(5);
     // Quick clicks at about 24 per second, louder in the middle.
@@ -57,8 +54,7 @@ AudioBuffer SoundEffects::hintShake()
     return out;
 }
 
-AudioBuffer SoundEffects::hintReveal()
-{
+AudioBuffer SoundEffects::hintReveal() {
     AudioBuffer out(1, 1.3);
     static const int scale[] = {84, 86, 88, 91, 93, 96, 98, 100, 103, 105};
     Random rng(9);
@@ -72,8 +68,7 @@ AudioBuffer SoundEffects::hintReveal()
     return out;
 }
 
-AudioBuffer SoundEffects::sceneAdvance()
-{
+AudioBuffer SoundEffects::sceneAdvance() {
     AudioBuffer out(1, 1.1);
     static const int notes[] = {72, 76, 79, 84, 88}; // C5 E5 G5 C6 E6
     for (int k = 0; k < 5; ++k) {
@@ -85,14 +80,13 @@ AudioBuffer SoundEffects::sceneAdvance()
     return out;
 }
 
-AudioBuffer SoundEffects::gameWin()
-{
+AudioBuffer SoundEffects::gameWin() {
     AudioBuffer out(1, 2.9);
     struct Hit {
         double at, length;
         int notes[3];
     };
-    static const Hit fanfare[] = {{0.00, 0.16, {67, 0, 0}},  {0.18, 0.16, {67, 0, 0}},  {0.36, 0.16, {67, 0, 0}},
+    static const Hit fanfare[] = {{0.00, 0.16, {67, 0, 0}},  {0.18, 0.16, {67, 0, 0}}, {0.36, 0.16, {67, 0, 0}},
                                   {0.54, 0.55, {72, 64, 0}}, {1.12, 0.16, {71, 0, 0}}, {1.30, 0.16, {72, 0, 0}},
                                   {1.48, 1.30, {76, 72, 67}}};
     for (const Hit& h : fanfare)
@@ -107,8 +101,7 @@ AudioBuffer SoundEffects::gameWin()
     return out;
 }
 
-AudioBuffer SoundEffects::startGame()
-{
+AudioBuffer SoundEffects::startGame() {
     AudioBuffer out(1, 1.4);
     static const int notes[] = {72, 74, 76, 79, 76, 79, 84};
     static const double at[] = {0, 0.1, 0.2, 0.3, 0.45, 0.55, 0.7};

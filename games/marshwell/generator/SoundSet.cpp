@@ -9,8 +9,7 @@
 
 namespace games::marshwell::generator {
 
-void SoundSet::writeAll(const std::string& outDir, AssetList& list)
-{
+void SoundSet::writeAll(const std::string& outDir, AssetList& list) {
     const std::pair<const char*, std::function<AudioBuffer()>> sounds[] = {
         {"music", MusicLoop::render},
         {"sceneAdvance", SoundEffects::sceneAdvance},
@@ -25,14 +24,15 @@ void SoundSet::writeAll(const std::string& outDir, AssetList& list)
         const AudioBuffer buffer = make();
         const std::string file = std::string("sounds/") + name + ".wav";
         WavFile::write(buffer, (std::filesystem::path(outDir) / file).string());
-        list.add("sound", file).update({{"class", std::string(name) + "Sound"},
-                                        {"name", name},
-                                        {"manifest", "main"},
-                                        {"sampleRate", SAMPLE_RATE},
-                                        {"channels", buffer.channels},
-                                        {"frames", buffer.frames()},
-                                        {"seconds", static_cast<double>(buffer.frames()) / SAMPLE_RATE},
-                                        {"loop", std::string(name) == "music"}});
+        list.add("sound", file)
+            .update({{"class", std::string(name) + "Sound"},
+                     {"name", name},
+                     {"manifest", "main"},
+                     {"sampleRate", SAMPLE_RATE},
+                     {"channels", buffer.channels},
+                     {"frames", buffer.frames()},
+                     {"seconds", static_cast<double>(buffer.frames()) / SAMPLE_RATE},
+                     {"loop", std::string(name) == "music"}});
     }
 }
 

@@ -11,14 +11,10 @@ namespace {
 
 constexpr double TAU = 2 * M_PI;
 
-size_t lengthOf(double seconds)
-{
-    return static_cast<size_t>(seconds * SAMPLE_RATE);
-}
+size_t lengthOf(double seconds) { return static_cast<size_t>(seconds * SAMPLE_RATE); }
 
 // A short fade at both ends, so no block starts or stops with a jump.
-void softEdges(Synth::Block& b, double attackSeconds, double releaseSeconds)
-{
+void softEdges(Synth::Block& b, double attackSeconds, double releaseSeconds) {
     const size_t a = std::min(b.size(), lengthOf(attackSeconds)), r = std::min(b.size(), lengthOf(releaseSeconds));
     for (size_t i = 0; i < a; ++i) b[i] *= static_cast<float>(i) / a;
     for (size_t i = 0; i < r; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / r;
@@ -26,13 +22,9 @@ void softEdges(Synth::Block& b, double attackSeconds, double releaseSeconds)
 
 } // namespace
 
-double Synth::note(int midi)
-{
-    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-}
+double Synth::note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
-Synth::Block Synth::bell(double freq, double seconds, double brightness)
-{
+Synth::Block Synth::bell(double freq, double seconds, double brightness) {
     static const double ratio[] = {1.0, 2.0, 2.76, 4.07, 5.4};
     static const double amp[] = {1.0, 0.45, 0.32, 0.16, 0.1};
     static const double decay[] = {3.0, 4.5, 6.0, 9.0, 12.0};
@@ -50,8 +42,7 @@ Synth::Block Synth::bell(double freq, double seconds, double brightness)
     return b;
 }
 
-Synth::Block Synth::pluck(double freq, double seconds, uint64_t seed)
-{
+Synth::Block Synth::pluck(double freq, double seconds, uint64_t seed) {
     Block b(lengthOf(seconds));
     Random rng(seed);
     const size_t period = std::max<size_t>(2, static_cast<size_t>(SAMPLE_RATE / freq));
@@ -74,20 +65,19 @@ Synth::Block Synth::pluck(double freq, double seconds, uint64_t seed)
     return b;
 }
 
-Synth::Block Synth::marimba(double freq, double seconds)
-{
+Synth::Block Synth::marimba(double freq, double seconds) {
     Block b(lengthOf(seconds));
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / SAMPLE_RATE;
-        const double v = std::exp(-7 * t) * std::sin(TAU * freq * t) + 0.18 * std::exp(-20 * t) * std::sin(TAU * freq * 4 * t);
+        const double v =
+            std::exp(-7 * t) * std::sin(TAU * freq * t) + 0.18 * std::exp(-20 * t) * std::sin(TAU * freq * 4 * t);
         b[i] = static_cast<float>(v * 0.6);
     }
     softEdges(b, 0.002, 0.02);
     return b;
 }
 
-Synth::Block Synth::brass(double freq, double seconds)
-{
+Synth::Block Synth::brass(double freq, double seconds) {
     Block b(lengthOf(seconds));
     const int harmonics = std::max(1, std::min(24, static_cast<int>(SAMPLE_RATE * 0.4 / freq)));
     for (size_t i = 0; i < b.size(); ++i) {
@@ -104,8 +94,7 @@ Synth::Block Synth::brass(double freq, double seconds)
     return b;
 }
 
-Synth::Block Synth::pad(double freq, double seconds, double detuneCents)
-{
+Synth::Block Synth::pad(double freq, double seconds, double detuneCents) {
     Block b(lengthOf(seconds));
     const double d = std::pow(2.0, detuneCents / 1200.0);
     for (size_t i = 0; i < b.size(); ++i) {
@@ -118,8 +107,7 @@ Synth::Block Synth::pad(double freq, double seconds, double detuneCents)
     return b;
 }
 
-Synth::Block Synth::bass(double freq, double seconds)
-{
+Synth::Block Synth::bass(double freq, double seconds) {
     Block b(lengthOf(seconds));
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / SAMPLE_RATE;
@@ -130,8 +118,7 @@ Synth::Block Synth::bass(double freq, double seconds)
     return b;
 }
 
-Synth::Block Synth::noise(double seconds, double tone, double decayPerSecond, uint64_t seed)
-{
+Synth::Block Synth::noise(double seconds, double tone, double decayPerSecond, uint64_t seed) {
     Block b(lengthOf(seconds));
     Random rng(seed);
     // Two one-pole filters: a low-pass sets the brightness, the high-pass takes the rumble out.
@@ -147,8 +134,7 @@ Synth::Block Synth::noise(double seconds, double tone, double decayPerSecond, ui
     return b;
 }
 
-void Synth::mix(AudioBuffer& out, const Block& block, double atSeconds, double gain, double pan, bool wrap)
-{
+void Synth::mix(AudioBuffer& out, const Block& block, double atSeconds, double gain, double pan, bool wrap) {
     const size_t frames = out.frames();
     const size_t start = static_cast<size_t>(std::llround(atSeconds * SAMPLE_RATE));
     // Equal-power pan.
@@ -170,8 +156,7 @@ void Synth::mix(AudioBuffer& out, const Block& block, double atSeconds, double g
     }
 }
 
-void Synth::fadeEdges(AudioBuffer& buffer, double attackSeconds, double releaseSeconds)
-{
+void Synth::fadeEdges(AudioBuffer& buffer, double attackSeconds, double releaseSeconds) {
     const size_t frames = buffer.frames();
     const size_t a = std::min(frames, lengthOf(attackSeconds)), r = std::min(frames, lengthOf(releaseSeconds));
     for (size_t f = 0; f < frames; ++f) {
@@ -182,8 +167,7 @@ void Synth::fadeEdges(AudioBuffer& buffer, double attackSeconds, double releaseS
     }
 }
 
-void Synth::normalize(AudioBuffer& buffer, double peak)
-{
+void Synth::normalize(AudioBuffer& buffer, double peak) {
     float top = 0;
     for (float s : buffer.samples) top = std::max(top, std::fabs(s));
     if (top <= 0) return;

@@ -16,9 +16,7 @@ struct AudioBuffer {
     std::vector<float> samples;
 
     AudioBuffer(int channelCount, double seconds)
-        : channels(channelCount), samples(static_cast<size_t>(seconds * SAMPLE_RATE) * channelCount, 0.f)
-    {
-    }
+        : channels(channelCount), samples(static_cast<size_t>(seconds * SAMPLE_RATE) * channelCount, 0.f) {}
     size_t frames() const { return samples.size() / channels; }
 };
 
@@ -43,7 +41,8 @@ public:
 
     // Adds `block` at `atSeconds` with `gain` and `pan` (-1 left .. 1 right); with `wrap`, what
     // runs past the end continues from the start (for seamless loops).
-    static void mix(AudioBuffer& out, const Block& block, double atSeconds, double gain, double pan = 0, bool wrap = false);
+    static void mix(AudioBuffer& out, const Block& block, double atSeconds, double gain, double pan = 0,
+                    bool wrap = false);
     // Fades the first and last milliseconds in and out, so a one-shot sound starts and ends at 0.
     static void fadeEdges(AudioBuffer& buffer, double attackSeconds = 0.002, double releaseSeconds = 0.01);
     // Scales so that the largest sample is `peak`.

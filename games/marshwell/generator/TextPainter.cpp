@@ -16,8 +16,7 @@ struct LayoutDeleter {
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
-LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const TextPainter::Style& style)
-{
+LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const TextPainter::Style& style) {
     LayoutPtr layout(pango_cairo_create_layout(cr));
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, TextPainter::FAMILY);
@@ -25,15 +24,15 @@ LayoutPtr makeLayout(cairo_t* cr, const std::string& text, const TextPainter::St
     pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), font);
     pango_font_description_free(font);
-    pango_layout_set_alignment(layout.get(), style.align == TextPainter::Align::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+    pango_layout_set_alignment(layout.get(),
+                               style.align == TextPainter::Align::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
     pango_layout_set_text(layout.get(), text.c_str(), -1);
     return layout;
 }
 
 } // namespace
 
-TextPainter::TextPainter(const std::string& fontDir)
-{
+TextPainter::TextPainter(const std::string& fontDir) {
     for (const char* name : {"ComicNeue-Bold.otf", "ComicNeue-Regular.otf"}) {
         const std::string path = (std::filesystem::path(fontDir) / name).string();
         if (!std::filesystem::exists(path)) throw std::runtime_error(path + ": font file missing");
@@ -43,16 +42,14 @@ TextPainter::TextPainter(const std::string& fontDir)
     }
 }
 
-std::pair<double, double> TextPainter::measure(cairo_t* cr, const std::string& text, const Style& style) const
-{
+std::pair<double, double> TextPainter::measure(cairo_t* cr, const std::string& text, const Style& style) const {
     LayoutPtr layout = makeLayout(cr, text, style);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout.get(), &w, &h);
     return {w, h};
 }
 
-void TextPainter::draw(cairo_t* cr, const std::string& text, double x, double y, const Style& style) const
-{
+void TextPainter::draw(cairo_t* cr, const std::string& text, double x, double y, const Style& style) const {
     LayoutPtr layout = makeLayout(cr, text, style);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout.get(), &w, &h);

@@ -11,16 +11,14 @@ namespace {
 
 using Placement = ShapeRegistry::Placement;
 
-void ripple(Pen& pen, double x, double y, double w, const Color& c, double alpha)
-{
+void ripple(Pen& pen, double x, double y, double w, const Color& c, double alpha) {
     cairo_t* cr = pen.cr();
     cairo_move_to(cr, x - w / 2, y);
     cairo_curve_to(cr, x - w / 4, y - 2, x + w / 4, y - 2, x + w / 2, y);
     pen.stroke(c, 1.5, alpha);
 }
 
-void paintWater(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintWater(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double y = p.num("y"), bottom = p.num("y1", 500);
@@ -53,8 +51,7 @@ void paintWater(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintRipples(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintRipples(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     Random rng(p.integer("seed", 1));
     const auto b = p.box("box");
@@ -63,8 +60,7 @@ void paintRipples(Pen& pen, const Props& p, PaintPass pass)
     for (int i = 0; i < n; ++i) ripple(pen, rng.range(b[0], b[2]), rng.range(b[1], b[3]), rng.range(10, 26), c, 0.7);
 }
 
-void cattail(Pen& pen, double x, double h, double lean, const Color& stem, const Color& head, bool withHead)
-{
+void cattail(Pen& pen, double x, double h, double lean, const Color& stem, const Color& head, bool withHead) {
     cairo_t* cr = pen.cr();
     const double tx = x + lean, ty = -h;
     cairo_move_to(cr, x - 1.5, 0);
@@ -85,8 +81,7 @@ void cattail(Pen& pen, double x, double h, double lean, const Color& stem, const
     }
 }
 
-void paintReeds(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintReeds(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     Random rng(p.integer("seed", 1));
@@ -109,15 +104,13 @@ void paintReeds(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintCattail(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintCattail(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cattail(pen, 0, p.num("h", 50), p.num("lean", 4), p.color("color", Color::parse("#5a9a3a")),
             p.color("head", Color::parse("#7a4a2a")), p.flag("headOn", true));
 }
 
-void paintLilypad(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintLilypad(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double r = p.num("r", 14);
@@ -153,8 +146,7 @@ void paintLilypad(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintBoat(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBoat(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 70);
@@ -212,8 +204,7 @@ void paintBoat(Pen& pen, const Props& p, PaintPass pass)
     pen.waterGlints({{-w * 0.45, h * 0.35, -w * 0.3, h * 0.35}, {w * 0.15, h * 0.4, w * 0.4, h * 0.4}});
 }
 
-void paintSailboat(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintSailboat(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 60);
@@ -266,8 +257,7 @@ void paintSailboat(Pen& pen, const Props& p, PaintPass pass)
     pen.waterGlints({{-w * 0.4, h * 0.45, -w * 0.2, h * 0.45}, {w * 0.1, h * 0.5, w * 0.35, h * 0.5}});
 }
 
-void paintBridge(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBridge(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double x0 = p.num("x0"), x1 = p.num("x1"), y = p.num("y"), arch = p.num("arch", 30);
@@ -325,8 +315,7 @@ void paintBridge(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintDock(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintDock(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 90), depth = p.num("depth", 20);
@@ -349,8 +338,7 @@ void paintDock(Pen& pen, const Props& p, PaintPass pass)
     }
 }
 
-void paintBuoy(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintBuoy(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const Color c = p.color("color", Color::parse("#ff5a3a"));
@@ -374,8 +362,7 @@ void paintBuoy(Pen& pen, const Props& p, PaintPass pass)
     pen.waterGlints({{-12, 1, 12, 1}});
 }
 
-void paintLog(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintLog(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     const double w = p.num("w", 60);
     const Color c = p.color("color", Color::parse("#8a5a34"));
@@ -390,8 +377,7 @@ void paintLog(Pen& pen, const Props& p, PaintPass pass)
     pen.stroke(Color::parse("#a07a4a"), 1);
 }
 
-void paintIceFloe(Pen& pen, const Props& p, PaintPass pass)
-{
+void paintIceFloe(Pen& pen, const Props& p, PaintPass pass) {
     if (pass != PaintPass::Base) return;
     cairo_t* cr = pen.cr();
     const double w = p.num("w", 50), h = p.num("h", 10);
@@ -409,8 +395,7 @@ void paintIceFloe(Pen& pen, const Props& p, PaintPass pass)
 
 } // namespace
 
-void WaterShapes::addTo(ShapeRegistry& r)
-{
+void WaterShapes::addTo(ShapeRegistry& r) {
     r.add("water", Placement::Free, paintWater);
     r.add("ripples", Placement::Free, paintRipples);
     r.add("reeds", Placement::Anchored, paintReeds);

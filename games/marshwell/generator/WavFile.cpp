@@ -7,8 +7,7 @@
 
 namespace games::marshwell::generator {
 
-void WavFile::write(const AudioBuffer& buffer, const std::string& path)
-{
+void WavFile::write(const AudioBuffer& buffer, const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     SF_INFO info{};
     info.samplerate = SAMPLE_RATE;

@@ -23,17 +23,15 @@ using namespace games::marshwell::generator;
 
 namespace {
 
-const char* USAGE =
-    "usage: marshwell_generator scene <index> <description.json> <out-dir>\n"
-    "       marshwell_generator config <config.xml> <merged.xml> <imageSet.xml>...\n"
-    "       marshwell_generator menus <out-dir>\n"
-    "       marshwell_generator logo <out-dir>\n"
-    "       marshwell_generator sounds <out-dir>\n"
-    "       marshwell_generator list <assets.json> <part.json>...\n"
-    "       marshwell_generator contact <merged.xml> <generated-dir> <out-dir> <scene-index>...\n";
+const char* USAGE = "usage: marshwell_generator scene <index> <description.json> <out-dir>\n"
+                    "       marshwell_generator config <config.xml> <merged.xml> <imageSet.xml>...\n"
+                    "       marshwell_generator menus <out-dir>\n"
+                    "       marshwell_generator logo <out-dir>\n"
+                    "       marshwell_generator sounds <out-dir>\n"
+                    "       marshwell_generator list <assets.json> <part.json>...\n"
+                    "       marshwell_generator contact <merged.xml> <generated-dir> <out-dir> <scene-index>...\n";
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be read");
     std::ostringstream s;
@@ -41,15 +39,13 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& text)
-{
+void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) throw std::runtime_error(path + ": cannot be written");
 }
 
-int run(const std::vector<std::string>& args)
-{
+int run(const std::vector<std::string>& args) {
     if (args.empty()) throw std::invalid_argument("no command given");
     const std::string& cmd = args[0];
     if (cmd == "scene" && args.size() == 4) {
@@ -78,7 +74,8 @@ int run(const std::vector<std::string>& args)
         AssetList::merge({args.begin() + 2, args.end()}, args[1]);
     } else if (cmd == "contact" && args.size() >= 5) {
         const TextPainter text(MW_FONT_DIR);
-        for (size_t i = 4; i < args.size(); ++i) ContactSheet::write(std::stoi(args[i]), args[1], args[2], args[3], text);
+        for (size_t i = 4; i < args.size(); ++i)
+            ContactSheet::write(std::stoi(args[i]), args[1], args[2], args[3], text);
     } else {
         throw std::invalid_argument("unknown command or wrong number of arguments: " + cmd);
     }
@@ -87,8 +84,7 @@ int run(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return run({argv + 1, argv + argc});
     } catch (const std::invalid_argument& e) {

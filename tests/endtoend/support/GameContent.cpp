@@ -25,7 +25,8 @@ std::string readFile(const fs::path& file) {
 }
 
 double distanceTo(const GameContent::Patch& p, double x, double y) {
-    const double dx = std::max({p.x - x, 0.0, x - (p.x + p.width)}), dy = std::max({p.y - y, 0.0, y - (p.y + p.height)});
+    const double dx = std::max({p.x - x, 0.0, x - (p.x + p.width)}),
+                 dy = std::max({p.y - y, 0.0, y - (p.y + p.height)});
     return std::hypot(dx, dy);
 }
 } // namespace
@@ -43,7 +44,8 @@ GameContent::GameContent() {
         const std::string t = set.attribute("transition").value();
         transitions_.push_back(t.empty() ? "crossFade" : t);
         points.emplace_back();
-        for (pugi::xml_node area : set.children("difArea")) points.back().push_back(area.attribute("points").as_double());
+        for (pugi::xml_node area : set.children("difArea"))
+            points.back().push_back(area.attribute("points").as_double());
     }
     patches_.resize(transitions_.size());
     const auto& layout = assets["layout"];
@@ -56,8 +58,9 @@ GameContent::GameContent() {
         const size_t scene = f["scene"].get<size_t>();
         if (scene >= patches_.size()) continue;
         const size_t index = f["patch"].get<size_t>();
-        patches_[scene].push_back({sceneX_ + f["x"].get<double>(), sceneY_ + f["y"].get<double>(), f["width"].get<double>(),
-                                   f["height"].get<double>(), f["difficulty"].get<std::string>(),
+        patches_[scene].push_back({sceneX_ + f["x"].get<double>(), sceneY_ + f["y"].get<double>(),
+                                   f["width"].get<double>(), f["height"].get<double>(),
+                                   f["difficulty"].get<std::string>(),
                                    index < points[scene].size() ? points[scene][index] : 0});
     }
 }
@@ -81,8 +84,8 @@ GameContent::Point GameContent::missPoint(size_t scene) const {
 }
 
 int GameContent::sceneChangeMs(size_t scene) const {
-    static const std::map<std::string, int> MS = {{"crossFade", 1000}, {"fadeToBlack", 1000}, {"flipPlane", 1000},
-                                                  {"slideLeftSplit", 2000}, {"pageTurn", 1700}, {"pageTurnV", 1700},
+    static const std::map<std::string, int> MS = {{"crossFade", 1000},      {"fadeToBlack", 1000}, {"flipPlane", 1000},
+                                                  {"slideLeftSplit", 2000}, {"pageTurn", 1700},    {"pageTurnV", 1700},
                                                   {"ripple", 4000}};
     auto it = MS.find(transition(scene));
     return it == MS.end() ? 1000 : it->second;

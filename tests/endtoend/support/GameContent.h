@@ -35,8 +35,8 @@ public:
     int sceneChangeMs(size_t scene) const;
 
     // Buttons of the menus, at their centres.
-    static constexpr Point PLAY{512, 273}, EASY{196, 348}, HARD_MODE{832, 516}, OPTIONS{824, 569},
-        HINT_2{510, 546}, MAIN_MENU_FROM_OPTIONS{512, 280}, MAIN_MENU_FROM_WON{512, 554};
+    static constexpr Point PLAY{512, 273}, EASY{196, 348}, HARD_MODE{832, 516}, OPTIONS{824, 569}, HINT_2{510, 546},
+        MAIN_MENU_FROM_OPTIONS{512, 280}, MAIN_MENU_FROM_WON{512, 554};
     static std::string click(Point p);
 
     // From the still main menu: Play, then Easy, waiting through each change to the first

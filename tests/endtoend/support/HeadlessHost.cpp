@@ -62,7 +62,8 @@ int HeadlessHost::run(const std::string& name, const std::string& script, const 
         if (entry.rfind("MW_SETTINGS=", 0) != 0 && entry.rfind("MW_LOG=", 0) != 0) env.push_back(entry);
     }
     env.push_back("MW_LOG=1");
-    env.push_back("MW_SETTINGS=" + (options.settings.empty() ? (dir_ / "no-settings.json").string() : options.settings.string()));
+    env.push_back("MW_SETTINGS=" +
+                  (options.settings.empty() ? (dir_ / "no-settings.json").string() : options.settings.string()));
     std::vector<char*> args, envp;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

@@ -6,10 +6,10 @@
 #include "host/gamewrapper/Main.h"
 #include "host/ui/HeadlessRun.h"
 #include "runtime/clock/Loop.h"
+#include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/display/Stage.h"
-#include "runtime/core/Domain.h"
 #include "runtime/module/Loader.h"
 
 #include <cstdlib>

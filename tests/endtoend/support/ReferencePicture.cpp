@@ -43,7 +43,8 @@ void put(cairo_surface_t* s, int x, int y, uint32_t v) {
 
 int channelDistance(uint32_t a, uint32_t b) {
     int most = 0;
-    for (int shift = 0; shift < 32; shift += 8) most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
     return most;
 }
 

@@ -9,8 +9,8 @@
 // benchmark; the same seed gives the same script.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -23,8 +23,8 @@ public:
     struct Options {
         uint64_t seed = 1;
         long events = 20000;
-        int games = 6;           // whole games cycled, spread evenly over the events
-        bool touchKeys = false;  // more arrow keys and Enter, as touch play uses them
+        int games = 6;          // whole games cycled, spread evenly over the events
+        bool touchKeys = false; // more arrow keys and Enter, as touch play uses them
         // The arrow keys move an emulated pointer (steps of 25 pixels from the top-left corner,
         // kept on the 1024 by 600 design area), whose Enter clicks what it is over: no Enter is
         // sent while it is over Quit, a key DOWN in its place, and before each Enter the pointer
@@ -81,13 +81,16 @@ private:
             } while (onQuit(x, y));
             s << "click " << x << " " << y << "\n";
         } else if (kind < 90) {
-            static const char* KEYS[] = {"LEFT", "RIGHT", "UP", "DOWN", "ENTER", "SPACE", "N", "ESCAPE", "TAB", "H", "1"};
+            static const char* KEYS[] = {"LEFT", "RIGHT",  "UP",  "DOWN", "ENTER", "SPACE",
+                                         "N",    "ESCAPE", "TAB", "H",    "1"};
             const int touchKeys = 5, all = int(std::size(KEYS));
-            std::string key = KEYS[std::uniform_int_distribution<int>(0, options_.touchKeys ? touchKeys - 1 : all - 1)(random_)];
+            std::string key =
+                KEYS[std::uniform_int_distribution<int>(0, options_.touchKeys ? touchKeys - 1 : all - 1)(random_)];
             if (options_.emulatedPointer) key = followPointer(key);
             // The game's pointer does not take every step counted here (in long runs it fell
             // behind): before an Enter it is put where the script has it, known to be off Quit.
-            if (options_.emulatedPointer && key == "ENTER") s << "action setCursorPosition," << pointerX_ << "," << pointerY_ << "\n";
+            if (options_.emulatedPointer && key == "ENTER")
+                s << "action setCursorPosition," << pointerX_ << "," << pointerY_ << "\n";
             s << "key " << key << "\n";
         } else {
             s << "wait " << std::uniform_int_distribution<int>(20, 1500)(random_) << "\n";
@@ -99,7 +102,12 @@ private:
     std::string followPointer(std::string key) {
         constexpr int STEP = 25, WIDTH = 1024, HEIGHT = 600;
         if (key == "ENTER" && onQuit(pointerX_, pointerY_)) key = "DOWN";
-        const int dx = key == "LEFT" ? -STEP : key == "RIGHT" ? STEP : 0, dy = key == "UP" ? -STEP : key == "DOWN" ? STEP : 0;
+        const int dx = key == "LEFT"    ? -STEP
+                       : key == "RIGHT" ? STEP
+                                        : 0,
+                  dy = key == "UP"     ? -STEP
+                       : key == "DOWN" ? STEP
+                                       : 0;
         // A step out of the design area is taken back.
         if (pointerX_ + dx >= 0 && pointerX_ + dx <= WIDTH) pointerX_ += dx;
         if (pointerY_ + dy >= 0 && pointerY_ + dy <= HEIGHT) pointerY_ += dy;

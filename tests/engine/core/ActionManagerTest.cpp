@@ -10,9 +10,9 @@
 namespace engine::core {
 namespace {
 
+using runtime::core::Log;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using runtime::core::Log;
 
 class ActionManagerTest : public test::CleanEngineTest {
 protected:
@@ -147,10 +147,10 @@ TEST_F(ActionManagerTest, argumentRangesAreChecked) {
         size_t count;
         bool accepted;
     };
-    for (const Case& c : {Case{0, 0, 0, true}, Case{0, 0, 1, false}, Case{1, 2, 0, false}, Case{1, 2, 2, true},
-                          Case{1, 2, 3, false}, Case{1, ActionCallback::OPEN_ENDED, 1, true},
-                          Case{1, ActionCallback::OPEN_ENDED, 40, true},
-                          Case{1, ActionCallback::OPEN_ENDED, 0, false}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, true}, Case{0, 0, 1, false}, Case{1, 2, 0, false}, Case{1, 2, 2, true}, Case{1, 2, 3, false},
+          Case{1, ActionCallback::OPEN_ENDED, 1, true}, Case{1, ActionCallback::OPEN_ENDED, 40, true},
+          Case{1, ActionCallback::OPEN_ENDED, 0, false}}) {
         EXPECT_EQ(ActionCallback::make(c.minArgs, c.maxArgs, nullptr)->accepts(c.count), c.accepted)
             << c.minArgs << ".." << c.maxArgs << " given " << c.count;
     }
@@ -174,9 +174,8 @@ TEST_F(ActionManagerTest, argumentCountMessagesNameTheRange) {
 }
 
 TEST_F(ActionManagerTest, anErrorOfACallbackPassesOutAndStopsLaterPieces) {
-    ActionManager::registerAction("fail", ActionCallback::make(0, 0, [](const auto&) {
-                                      throw std::runtime_error("broken");
-                                  }));
+    ActionManager::registerAction("fail",
+                                  ActionCallback::make(0, 0, [](const auto&) { throw std::runtime_error("broken"); }));
     registerRecorder("after");
     EXPECT_THROW(ActionManager::doAction("fail;after"), std::runtime_error);
     EXPECT_TRUE(calls.empty());

@@ -37,7 +37,8 @@ protected:
 TEST_F(DownloadTest, FourDownloadsRunInTurnAndReportTheirOverallProgress) {
     for (int i = 0; i < 4; ++i) server.serve("/p" + std::to_string(i) + ".png", pngBytes(3, 2));
     server.hold();
-    for (int i = 0; i < 4; ++i) AssetLibrary::downloadImage("p" + std::to_string(i), server.url("/p" + std::to_string(i) + ".png"));
+    for (int i = 0; i < 4; ++i)
+        AssetLibrary::downloadImage("p" + std::to_string(i), server.url("/p" + std::to_string(i) + ".png"));
     EXPECT_EQ(linesStartingWith("Queue: ").size(), 4u);
     EXPECT_EQ(linesStartingWith("Download: "), std::vector<std::string>{"Download: " + server.url("/p0.png")});
     EXPECT_EQ(progress(), "0");
@@ -112,10 +113,10 @@ struct FailureCase {
     std::string body;
     int status;
     AssetServer::Mode mode;
-    bool sound; // queued as a sound
+    bool sound;                    // queued as a sound
     const char* address = nullptr; // instead of the server's address
-    bool decoderThrows = false; // decoding these bytes raises an exception
-    const char* reason = nullptr; // what the failure line says, when it matters
+    bool decoderThrows = false;    // decoding these bytes raises an exception
+    const char* reason = nullptr;  // what the failure line says, when it matters
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
@@ -137,8 +138,10 @@ TEST_P(DownloadFailureTest, AFailedDownloadIsLoggedAndTheQueueGoesOn) {
     server.serve("/last.wav", runtime::testing::wavBytes(0.1));
     const std::string badUrl = c.address ? c.address : server.url("/bad");
     AssetLibrary::downloadImage("first", server.url("/first.png"));
-    if (c.sound) AssetLibrary::downloadSound("bad", badUrl);
-    else AssetLibrary::downloadImage("bad", badUrl);
+    if (c.sound)
+        AssetLibrary::downloadSound("bad", badUrl);
+    else
+        AssetLibrary::downloadImage("bad", badUrl);
     AssetLibrary::downloadSound("last", server.url("/last.wav"));
     ASSERT_TRUE(queueDone());
     EXPECT_EQ(linesStartingWith("Download asset error: "),
@@ -175,33 +178,33 @@ std::string corruptPng() {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DownloadFailureTest,
-    ::testing::Values(FailureCase{"notFound", "missing", 404, AssetServer::Mode::NORMAL, false},
-                      FailureCase{"serverError", "", 500, AssetServer::Mode::NORMAL, true},
-                      FailureCase{"truncated", pngBytes(64, 64), 200, AssetServer::Mode::TRUNCATED, false},
-                      FailureCase{"stalls", "", 200, AssetServer::Mode::STALL, false},
-                      FailureCase{"notAPicture", "just some text", 200, AssetServer::Mode::NORMAL, false},
-                      FailureCase{"corruptPicture", corruptPng(), 200, AssetServer::Mode::NORMAL, false},
-                      // Wider than any picture can be.
-                      FailureCase{"hugePicture", pngClaiming(100000, 1), 200, AssetServer::Mode::NORMAL, false},
-                      // One row more than 4 Mi pixels, 16 MiB.
-                      FailureCase{"pictureOverItsBound", pngClaiming(2048, 2049), 200, AssetServer::Mode::NORMAL, false,
-                                  nullptr, false,
-                                  "a picture of 2048x2049 pixels decodes to 16785408 bytes, more than the 16777216 allowed"},
-                      // 30 minutes of 8 channels at 384 kHz: 11 GB of samples.
-                      FailureCase{"soundOverItsBound", runtime::testing::flacHeaderClaiming(30ull * 60 * 384000, 384000, 8),
-                                  200, AssetServer::Mode::NORMAL, true, nullptr, false,
-                                  "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of "
-                                  "samples allowed"},
-                      FailureCase{"pictureDecoderThrows", pngBytes(3, 3), 200, AssetServer::Mode::NORMAL, false, nullptr, true,
-                                  "decoding failed: std::bad_alloc"},
-                      FailureCase{"soundDecoderThrows", runtime::testing::wavBytes(0.05), 200, AssetServer::Mode::NORMAL,
-                                  true, nullptr, true, "decoding failed: std::bad_alloc"},
-                      FailureCase{"movie", std::string("FWS\x0a\x10\x00\x00\x00", 8) + "code", 200, AssetServer::Mode::NORMAL, false},
-                      FailureCase{"corruptSound", "RIFF....WAVEjunk", 200, AssetServer::Mode::NORMAL, true},
-                      FailureCase{"pictureAsSound", pngBytes(2, 2), 200, AssetServer::Mode::NORMAL, true},
-                      FailureCase{"relativeAddress", "", 200, AssetServer::Mode::NORMAL, false, "pictures/bad.png"},
-                      FailureCase{"fileAddress", "", 200, AssetServer::Mode::NORMAL, true, "file:///etc/passwd"},
-                      FailureCase{"nobodyListens", "", 200, AssetServer::Mode::NORMAL, false, "http://127.0.0.1:1/bad.png"}),
+    ::testing::Values(
+        FailureCase{"notFound", "missing", 404, AssetServer::Mode::NORMAL, false},
+        FailureCase{"serverError", "", 500, AssetServer::Mode::NORMAL, true},
+        FailureCase{"truncated", pngBytes(64, 64), 200, AssetServer::Mode::TRUNCATED, false},
+        FailureCase{"stalls", "", 200, AssetServer::Mode::STALL, false},
+        FailureCase{"notAPicture", "just some text", 200, AssetServer::Mode::NORMAL, false},
+        FailureCase{"corruptPicture", corruptPng(), 200, AssetServer::Mode::NORMAL, false},
+        // Wider than any picture can be.
+        FailureCase{"hugePicture", pngClaiming(100000, 1), 200, AssetServer::Mode::NORMAL, false},
+        // One row more than 4 Mi pixels, 16 MiB.
+        FailureCase{"pictureOverItsBound", pngClaiming(2048, 2049), 200, AssetServer::Mode::NORMAL, false, nullptr,
+                    false, "a picture of 2048x2049 pixels decodes to 16785408 bytes, more than the 16777216 allowed"},
+        // 30 minutes of 8 channels at 384 kHz: 11 GB of samples.
+        FailureCase{"soundOverItsBound", runtime::testing::flacHeaderClaiming(30ull * 60 * 384000, 384000, 8), 200,
+                    AssetServer::Mode::NORMAL, true, nullptr, false,
+                    "a sound of 691200000 frames of 8 channels decodes to more than the 33554432 bytes of "
+                    "samples allowed"},
+        FailureCase{"pictureDecoderThrows", pngBytes(3, 3), 200, AssetServer::Mode::NORMAL, false, nullptr, true,
+                    "decoding failed: std::bad_alloc"},
+        FailureCase{"soundDecoderThrows", runtime::testing::wavBytes(0.05), 200, AssetServer::Mode::NORMAL, true,
+                    nullptr, true, "decoding failed: std::bad_alloc"},
+        FailureCase{"movie", std::string("FWS\x0a\x10\x00\x00\x00", 8) + "code", 200, AssetServer::Mode::NORMAL, false},
+        FailureCase{"corruptSound", "RIFF....WAVEjunk", 200, AssetServer::Mode::NORMAL, true},
+        FailureCase{"pictureAsSound", pngBytes(2, 2), 200, AssetServer::Mode::NORMAL, true},
+        FailureCase{"relativeAddress", "", 200, AssetServer::Mode::NORMAL, false, "pictures/bad.png"},
+        FailureCase{"fileAddress", "", 200, AssetServer::Mode::NORMAL, true, "file:///etc/passwd"},
+        FailureCase{"nobodyListens", "", 200, AssetServer::Mode::NORMAL, false, "http://127.0.0.1:1/bad.png"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DownloadTest, TheLargestPictureAllowedIsDecoded) {
@@ -216,14 +219,17 @@ TEST_F(DownloadTest, TheDownloadsOfOneListShareOneDecodingBudget) {
     // Each picture decodes to 40000 bytes; the budget holds two and a half of them.
     AssetLibrary::setListDecodingBudgetForTests(100000);
     for (const char* name : {"/a.png", "/b.png", "/c.png", "/d.png"}) server.serve(name, pngBytes(100, 100));
-    for (const char* name : {"a", "b", "c"}) AssetLibrary::downloadImage(name, server.url(std::string("/") + name + ".png"));
+    for (const char* name : {"a", "b", "c"})
+        AssetLibrary::downloadImage(name, server.url(std::string("/") + name + ".png"));
     ASSERT_TRUE(queueDone());
     EXPECT_NE(AssetLibrary::getBitmap("a"), nullptr);
     EXPECT_NE(AssetLibrary::getBitmap("b"), nullptr);
     EXPECT_EQ(AssetLibrary::_data.count("c"), 0u);
-    EXPECT_EQ(linesStartingWith("Download asset error: "), std::vector<std::string>{"Download asset error: c (" + server.url("/c.png") + ")"});
-    EXPECT_TRUE(Log::contains("AssetDownload: c (" + server.url("/c.png") +
-                              ") failed: a picture of 100x100 pixels decodes to 40000 bytes, more than the 20000 allowed"));
+    EXPECT_EQ(linesStartingWith("Download asset error: "),
+              std::vector<std::string>{"Download asset error: c (" + server.url("/c.png") + ")"});
+    EXPECT_TRUE(
+        Log::contains("AssetDownload: c (" + server.url("/c.png") +
+                      ") failed: a picture of 100x100 pixels decodes to 40000 bytes, more than the 20000 allowed"));
     // Once the queue is empty, the next downloads start with the whole budget again.
     Log::clear();
     AssetLibrary::downloadImage("d", server.url("/d.png"));
@@ -239,7 +245,8 @@ TEST_F(DownloadTest, AnAnswerThatTricklesInEndsWithinTheLowSpeedWindowAndTheQueu
     AssetLibrary::downloadImage("slow", server.url("/slow.png"));
     AssetLibrary::downloadImage("next", server.url("/next.png"));
     const auto started = std::chrono::steady_clock::now();
-    while (!Log::contains("Done downloading!") && std::chrono::steady_clock::now() - started < std::chrono::seconds(25)) {
+    while (!Log::contains("Done downloading!") &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(25)) {
         runtime::net::WebClient::instance().waitForActivity(100);
         runtime::net::DownloadDecoder::waitForResult(10);
         Loop::instance().nextFrame();
@@ -250,7 +257,8 @@ TEST_F(DownloadTest, AnAnswerThatTricklesInEndsWithinTheLowSpeedWindowAndTheQueu
     const auto failure = linesStartingWith("AssetDownload: slow (" + server.url("/slow.png") + ") failed: ");
     ASSERT_EQ(failure.size(), 1u);
     EXPECT_NE(failure[0].find("too slow"), std::string::npos) << failure[0];
-    EXPECT_EQ(linesStartingWith("Download asset error: "), std::vector<std::string>{"Download asset error: slow (" + server.url("/slow.png") + ")"});
+    EXPECT_EQ(linesStartingWith("Download asset error: "),
+              std::vector<std::string>{"Download asset error: slow (" + server.url("/slow.png") + ")"});
     EXPECT_EQ(AssetLibrary::_data.count("slow"), 0u);
     EXPECT_NE(AssetLibrary::getBitmap("next"), nullptr);
 }

@@ -11,7 +11,9 @@ using core::DataArray;
 using runtime::core::Log;
 
 namespace {
-runtime::bitmap::BitmapDataPtr pixels(int w = 4, int h = 3) { return std::make_shared<runtime::bitmap::BitmapData>(w, h); }
+runtime::bitmap::BitmapDataPtr pixels(int w = 4, int h = 3) {
+    return std::make_shared<runtime::bitmap::BitmapData>(w, h);
+}
 runtime::sound::SoundPtr tone() { return std::make_shared<runtime::sound::Sound>(std::vector<int16_t>(200), 44100, 1); }
 std::string refusal(const std::string& name) {
     return "Asset name:" + name + " already exist! We are ignoring this register command.";
@@ -44,20 +46,27 @@ TEST_F(AssetsFixture, EveryRegistrationKeepsTheFirstValueAndLogsTheRefusal) {
     const std::vector<Case> cases = {
         {"pic", [&] { AssetLibrary::registerBitmap("pic", p1); }, [&] { AssetLibrary::registerBitmap("pic", p2); },
          [&] { return AssetLibrary::getBitmap("pic") == p1; }},
-        {"snd", [&] { AssetLibrary::registerSoundAsset("snd", s1); }, [&] { AssetLibrary::registerSoundAsset("snd", s2); },
+        {"snd", [&] { AssetLibrary::registerSoundAsset("snd", s1); },
+         [&] { AssetLibrary::registerSoundAsset("snd", s2); },
          [&] { return AssetLibrary::getSoundAsset("snd") == s1; }},
-        {"scenes", [&] { AssetLibrary::registerDataArray("scenes", a1); }, [&] { AssetLibrary::registerDataArray("scenes", a1); },
+        {"scenes", [&] { AssetLibrary::registerDataArray("scenes", a1); },
+         [&] { AssetLibrary::registerDataArray("scenes", a1); },
          [&] { return AssetLibrary::getDataArray("scenes") == a1; }},
-        {"list", [&] { AssetLibrary::registerDataArray("list", a1); }, [&] { AssetLibrary::registerDataArray("list", a2); },
+        {"list", [&] { AssetLibrary::registerDataArray("list", a1); },
+         [&] { AssetLibrary::registerDataArray("list", a2); },
          [&] { return AssetLibrary::getDataArray("list") == a1; }},
-        {"clip", [&] { AssetLibrary::registerMovieclip("clip", m1); }, [&] { AssetLibrary::registerMovieclip("clip", m2); },
+        {"clip", [&] { AssetLibrary::registerMovieclip("clip", m1); },
+         [&] { AssetLibrary::registerMovieclip("clip", m2); },
          [&] { return AssetLibrary::getMovieClip("clip") == m1; }},
-        {"elem", [&] { AssetLibrary::registerGameElement("elem", g1); }, [&] { AssetLibrary::registerGameElement("elem", g2); },
+        {"elem", [&] { AssetLibrary::registerGameElement("elem", g1); },
+         [&] { AssetLibrary::registerGameElement("elem", g2); },
          [&] { return AssetLibrary::getGameElement("elem") == g1; }},
         // One name space: a sound cannot take a picture's name.
-        {"shared", [&] { AssetLibrary::registerBitmap("shared", p1); }, [&] { AssetLibrary::registerSoundAsset("shared", s1); },
+        {"shared", [&] { AssetLibrary::registerBitmap("shared", p1); },
+         [&] { AssetLibrary::registerSoundAsset("shared", s1); },
          [&] { return AssetLibrary::getBitmap("shared") == p1 && !AssetLibrary::getSoundAsset("shared"); }},
-        {"generic", [&] { AssetLibrary::registerAsset("generic", s1); }, [&] { AssetLibrary::registerAsset("generic", p1); },
+        {"generic", [&] { AssetLibrary::registerAsset("generic", s1); },
+         [&] { AssetLibrary::registerAsset("generic", p1); },
          [&] { return AssetLibrary::getSoundAsset("generic") == s1; }},
     };
     for (const auto& c : cases) {

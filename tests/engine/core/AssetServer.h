@@ -104,13 +104,14 @@ private:
         const size_t total = file.body.size();
         if (file.mode == Mode::TRICKLE) {
             // Promises the whole body and sends it one byte at a time, a pause before each.
-            res.set_content_provider(total, "application/octet-stream",
-                                     [this, body = std::move(file.body)](size_t offset, size_t, httplib::DataSink& sink) {
-                                         std::unique_lock wait(mutex_);
-                                         if (changed_.wait_for(wait, TRICKLE_PAUSE, [this] { return stopping_; })) return false;
-                                         wait.unlock();
-                                         return sink.write(body.data() + offset, 1);
-                                     });
+            res.set_content_provider(
+                total, "application/octet-stream",
+                [this, body = std::move(file.body)](size_t offset, size_t, httplib::DataSink& sink) {
+                    std::unique_lock wait(mutex_);
+                    if (changed_.wait_for(wait, TRICKLE_PAUSE, [this] { return stopping_; })) return false;
+                    wait.unlock();
+                    return sink.write(body.data() + offset, 1);
+                });
             return;
         }
         // Promises the whole body, sends half of it and drops the connection.

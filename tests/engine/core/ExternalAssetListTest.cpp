@@ -1,8 +1,8 @@
 // The external asset list fetched from a real HTTP server on 127.0.0.1: its game variables,
 // the address prefix, the order of the downloads, and the lists that fail or name nothing.
+#include "engine/core/ExternalAssetList.h"
 #include "engine/GameState.h"
 #include "engine/core/DataXML.h"
-#include "engine/core/ExternalAssetList.h"
 #include "tests/engine/core/AssetServer.h"
 #include "tests/support/AssetsFixture.h"
 #include "tests/support/WavBytes.h"
@@ -48,7 +48,9 @@ TEST_F(ExternalListTest, TheListSetsVariablesAndQueuesImagesBeforeSoundsUnderIts
     server.serve("/lists/b.wav", runtime::testing::wavBytes(0.1));
     server.serve("/lists/c.wav", runtime::testing::wavBytes(0.1));
     start("<assets>"
-          "<gameVar varName=\"imageListLocation\" varValue=\"" + server.url("/lists/assets.xml") + "\"/>"
+          "<gameVar varName=\"imageListLocation\" varValue=\"" +
+          server.url("/lists/assets.xml") +
+          "\"/>"
           "<gameVar varName=\"level\" varValue=\"3\"/>"
           "<sound name=\"b\" source=\"b.wav\"/><sound name=\"c\" source=\"c.wav\"/>"
           "<image name=\"a\" source=\"a.png\"/>"
@@ -83,7 +85,8 @@ TEST_F(ExternalListTest, TheSourcePrefixIsTheLocationUpToItsLastSlash) {
 }
 
 TEST_F(ExternalListTest, ABareSourceWithoutALocationIsNotFetched) {
-    start("<assets><gameVar varName=\"imageListLocation\" varValue=\"nolocation\"/><image name=\"a\" source=\"a.png\"/></assets>");
+    start("<assets><gameVar varName=\"imageListLocation\" varValue=\"nolocation\"/><image name=\"a\" "
+          "source=\"a.png\"/></assets>");
     ASSERT_TRUE(listHandled());
     EXPECT_TRUE(Log::contains("Queue: a.png"));
     EXPECT_TRUE(Log::contains("Download asset error: a (a.png)"));
@@ -97,9 +100,10 @@ TEST_F(ExternalListTest, AListThatFailsOrNamesNothingCountsAsDone) {
         int status;
         bool failed;
     };
-    for (const Case& c : {Case{"missing", "", 404, true}, Case{"noXml", "<<< not xml", 200, true},
-                          Case{"empty", "<assets/>", 200, false},
-                          Case{"onlyVariables", "<assets><gameVar varName=\"v\" varValue=\"1\"/></assets>", 200, false}}) {
+    for (const Case& c :
+         {Case{"missing", "", 404, true}, Case{"noXml", "<<< not xml", 200, true},
+          Case{"empty", "<assets/>", 200, false},
+          Case{"onlyVariables", "<assets><gameVar varName=\"v\" varValue=\"1\"/></assets>", 200, false}}) {
         SCOPED_TRACE(c.label);
         Log::clear();
         GameState::reset();
@@ -140,7 +144,8 @@ TEST_F(ExternalListTest, AnErrorWhileTheListIsReadIsLoggedAndLoadingGoesOn) {
         ASSERT_TRUE(framesUntil([] {
             return GameState::getText("externalAssetDownloadPercent") == "1" && !AssetLibrary::runningDownload();
         }));
-        EXPECT_TRUE(Log::contains("ExternalAssetList: " + server.url("/lists/assets.xml") + ": reading the list failed: out of luck"));
+        EXPECT_TRUE(Log::contains("ExternalAssetList: " + server.url("/lists/assets.xml") +
+                                  ": reading the list failed: out of luck"));
         EXPECT_TRUE(Log::contains("Failed to load external XML"));
         // What was queued before the error still arrives.
         EXPECT_EQ(AssetLibrary::getBitmap("a") != nullptr, failingQueue == 2);

@@ -1,11 +1,11 @@
 // The emulated pointer on the manual clock: its steps and their bounds in a 1024 by 600 game,
 // the step setting and its unusable values, "setCursorPosition", the debug lines of a key and
 // Enter on the active target.
-#include "tests/support/CleanEngineTest.h"
 #include "engine/core/MouseEmulator.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <cmath>
 #include <limits>
@@ -65,11 +65,11 @@ TEST_F(MouseEmulatorTest, ArrowStepsStayInsideTheDesignAreaEndsIncluded) {
         uint32_t key;
         double toX, toY;
     } cases[] = {
-        {0, 0, K::LEFT, 0, 0},          // -25 is taken back
+        {0, 0, K::LEFT, 0, 0}, // -25 is taken back
         {0, 0, K::UP, 0, 0},
         {1000, 300, K::RIGHT, 1000, 300}, // 1025 is past 1024
         {1024, 300, K::RIGHT, 1024, 300},
-        {999, 300, K::RIGHT, 1024, 300},  // exactly 1024 is allowed
+        {999, 300, K::RIGHT, 1024, 300}, // exactly 1024 is allowed
         {500, 575, K::DOWN, 500, 600},
         {500, 600, K::DOWN, 500, 600},
         {500, 300, K::LEFT, 475, 300},
@@ -100,7 +100,8 @@ TEST_F(MouseEmulatorTest, AKeyWritesItsCodeItsMoveAndThePointerPosition) {
     at(100, 100);
     runtime::core::Log::clear();
     press(K::RIGHT);
-    EXPECT_EQ(runtime::core::Log::lines(), (std::vector<std::string>{"39", "move right", "cursor x:125", "cursor y:100"}));
+    EXPECT_EQ(runtime::core::Log::lines(),
+              (std::vector<std::string>{"39", "move right", "cursor x:125", "cursor y:100"}));
     const struct {
         uint32_t key;
         const char* line;
@@ -117,9 +118,8 @@ TEST_F(MouseEmulatorTest, TheStepSettingAndItsUnusableValues) {
     struct Case {
         GameValue amount;
         double step;
-    } cases[] = {{GameValue("10"), 10},    {GameValue(10.0), 10}, {GameValue(0.0), 0},
-                 {GameValue("abc"), 25},   {GameValue(inf), 25},  {GameValue(-inf), 25},
-                 {GameValue(-5.0), 25},    {GameValue(std::nan("")), 25}};
+    } cases[] = {{GameValue("10"), 10}, {GameValue(10.0), 10}, {GameValue(0.0), 0},   {GameValue("abc"), 25},
+                 {GameValue(inf), 25},  {GameValue(-inf), 25}, {GameValue(-5.0), 25}, {GameValue(std::nan("")), 25}};
     for (const auto& c : cases) {
         GameState::set("mouseEmulatedMoveAmount", c.amount);
         at(500, 300);
@@ -139,7 +139,8 @@ TEST_F(MouseEmulatorTest, SetCursorPositionTestsNoBoundsAndKeepsACoordinateThatI
     expectAt(2000, -40);
     ActionManager::doAction("setCursorPosition,abc,7");
     expectAt(2000, 7);
-    EXPECT_TRUE(runtime::core::Log::contains("MouseEmulator.setCursorPosition: \"abc\" is no number; the pointer keeps x 2000"));
+    EXPECT_TRUE(runtime::core::Log::contains(
+        "MouseEmulator.setCursorPosition: \"abc\" is no number; the pointer keeps x 2000"));
     // The action ends with its emulator.
     pointer.reset();
     EXPECT_EQ(MouseEmulator::REFERENCE, nullptr);

@@ -96,16 +96,26 @@ TEST_F(UtilityTest, replaceTextStopsOnTextsThatNeverFinish) {
     const std::string tooLong = "Utility.replaceText: stopped, the text would grow past 1048576 characters";
     for (const Case& c : {
              Case{"its own value", {{"self", "{self}"}}, "<{self}>", {"<{self}>"}, noEnd},
-             Case{"through another value", {{"self", "{other}"}, {"other", "{self}"}}, "{self}", {"{self}", "{other}"}, noEnd},
+             Case{"through another value",
+                  {{"self", "{other}"}, {"other", "{self}"}},
+                  "{self}",
+                  {"{self}", "{other}"},
+                  noEnd},
              Case{"between text that stays",
                   {{"self", "{b}"}, {"b", "{c}"}, {"c", "{self}"}},
                   "a{self}z",
                   {"a{self}z", "a{b}z", "a{c}z"},
                   noEnd},
-             Case{"growing by one", {{"growing", "x{growing}"}}, "{growing}",
-                  {std::string(Utility::MAX_REPLACED_LENGTH - 9, 'x') + "{growing}"}, tooLong},
-             Case{"growing in front", {{"front", "{front}x"}}, "{front}",
-                  {"{front}" + std::string(Utility::MAX_REPLACED_LENGTH - 7, 'x')}, tooLong},
+             Case{"growing by one",
+                  {{"growing", "x{growing}"}},
+                  "{growing}",
+                  {std::string(Utility::MAX_REPLACED_LENGTH - 9, 'x') + "{growing}"},
+                  tooLong},
+             Case{"growing in front",
+                  {{"front", "{front}x"}},
+                  "{front}",
+                  {"{front}" + std::string(Utility::MAX_REPLACED_LENGTH - 7, 'x')},
+                  tooLong},
          }) {
         Log::clear();
         GameState::reset();
@@ -120,7 +130,8 @@ TEST_F(UtilityTest, replaceTextStopsOnTextsThatNeverFinish) {
     // replacements would be needed.
     Log::clear();
     GameState::reset();
-    for (int i = 0; i < 40; ++i) GameState::set("d" + std::to_string(i), "{d" + std::to_string(i + 1) + "}{d" + std::to_string(i + 1) + "}");
+    for (int i = 0; i < 40; ++i)
+        GameState::set("d" + std::to_string(i), "{d" + std::to_string(i + 1) + "}{d" + std::to_string(i + 1) + "}");
     GameState::set("d40", "");
     EXPECT_FALSE(Utility::replaceText("{d0}").empty());
     EXPECT_TRUE(Log::contains("Utility.replaceText: stopped, the values put in would pass 16777216 characters"));
@@ -155,25 +166,25 @@ TEST_P(ResolveMathString, evaluates) {
         EXPECT_EQ(got, c.expected) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Binding, ResolveMathString,
-    ::testing::Values(MathCase{"8/4/2", 4}, MathCase{"1-2-3", 2}, MathCase{"2*3+1", 8}, MathCase{"100/2-1", 100},
-                      MathCase{"1+2*3", 9}, MathCase{"-5", -5}, MathCase{"3*-2", -6}, MathCase{"-3-1", -2},
-                      MathCase{"", 0}, MathCase{"2*3*4", 24}, MathCase{"10/4", 2.5}, MathCase{"3--1", 4},
-                      MathCase{"2*", 0}, MathCase{"1+2+3+4", 10}, MathCase{"12/2*3", 2}),
-    testnames::NameByText());
+INSTANTIATE_TEST_SUITE_P(Binding, ResolveMathString,
+                         ::testing::Values(MathCase{"8/4/2", 4}, MathCase{"1-2-3", 2}, MathCase{"2*3+1", 8},
+                                           MathCase{"100/2-1", 100}, MathCase{"1+2*3", 9}, MathCase{"-5", -5},
+                                           MathCase{"3*-2", -6}, MathCase{"-3-1", -2}, MathCase{"", 0},
+                                           MathCase{"2*3*4", 24}, MathCase{"10/4", 2.5}, MathCase{"3--1", 4},
+                                           MathCase{"2*", 0}, MathCase{"1+2+3+4", 10}, MathCase{"12/2*3", 2}),
+                         testnames::NameByText());
 
-INSTANTIATE_TEST_SUITE_P(
-    Operands, ResolveMathString,
-    ::testing::Values(MathCase{" 2 + 3 ", 5}, MathCase{"0x10", 16}, MathCase{"0x10+1", 17}, MathCase{"abc", NaN},
-                      MathCase{"1+abc", NaN}, MathCase{"1e-3", NaN}, MathCase{"1e3", 1000}, MathCase{"1e+3", NaN},
-                      MathCase{".5*4", 2}, MathCase{"Infinity-1", INF}),
-    testnames::NameByText());
+INSTANTIATE_TEST_SUITE_P(Operands, ResolveMathString,
+                         ::testing::Values(MathCase{" 2 + 3 ", 5}, MathCase{"0x10", 16}, MathCase{"0x10+1", 17},
+                                           MathCase{"abc", NaN}, MathCase{"1+abc", NaN}, MathCase{"1e-3", NaN},
+                                           MathCase{"1e3", 1000}, MathCase{"1e+3", NaN}, MathCase{".5*4", 2},
+                                           MathCase{"Infinity-1", INF}),
+                         testnames::NameByText());
 
 INSTANTIATE_TEST_SUITE_P(Division, ResolveMathString,
                          ::testing::Values(MathCase{"1/0", INF}, MathCase{"-1/0", -INF}, MathCase{"0/0", NaN},
                                            MathCase{"NaN*0", NaN}),
-    testnames::NameByText());
+                         testnames::NameByText());
 
 TEST_F(UtilityTest, resolveMathStringHandlesLongChains) {
     std::string chain = "1";

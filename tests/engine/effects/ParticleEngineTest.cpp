@@ -2,8 +2,8 @@
 // cap across emitters, the step (damping, gravity, jitter, mirrored bounds), lives and how
 // often a particle is drawn, spawn areas, style colours, the frame-rate scaling of spawn
 // speeds, and the rectangles the canvas reports as changed.
-#include "tests/support/CleanEngineTest.h"
 #include "engine/effects/ParticleEngine.h"
+#include "tests/support/CleanEngineTest.h"
 
 #include <cmath>
 #include <limits>
@@ -59,10 +59,8 @@ TEST_F(ParticleEngineTest, EmitterBudgetsAndRatesSpawnAndDropAsTheyShould) {
         std::vector<unsigned> spawned; // particles after each step (they live on)
         size_t deadAfter;              // the step at whose end the emitter is gone
     } cases[] = {
-        {"20 of 50", 20, 50, {20, 40, 50, 50}, 3},
-        {"budget 0 still spawns one", 1, 0, {1, 1}, 1},
-        {"budget below 0 too", 5, -3, {1, 1}, 1},
-        {"rate 0 and budget 0", 0, 0, {0, 0}, 1},
+        {"20 of 50", 20, 50, {20, 40, 50, 50}, 3}, {"budget 0 still spawns one", 1, 0, {1, 1}, 1},
+        {"budget below 0 too", 5, -3, {1, 1}, 1},  {"rate 0 and budget 0", 0, 0, {0, 0}, 1},
         {"exactly spent", 10, 10, {10, 10}, 1},
     };
     for (const auto& c : cases) {
@@ -196,7 +194,10 @@ TEST_F(ParticleEngineTest, SpawnAreasPlaceTheirParticles) {
         {SpawnAreaType::POINT, {0.5, 0.5, 0.5, 0.5}, 10, 20},
         {SpawnAreaType::RECTANGLE, {0.5, 0.5, 0.25, 0.5, 0.5, 0.5}, 10 + 0.25 * 40, 20 + 0.5 * 30},
         // Angle a quarter turn: sin 1, cos 0; x radius 40 * 0.5.
-        {SpawnAreaType::CIRCLE, {0.5, 0.5, 0.25, 0.5, 0.9, 0.5, 0.5}, 10 + 40 * 0.5, 20 + std::cos(M_PI / 2) * 30 * 0.9},
+        {SpawnAreaType::CIRCLE,
+         {0.5, 0.5, 0.25, 0.5, 0.9, 0.5, 0.5},
+         10 + 40 * 0.5,
+         20 + std::cos(M_PI / 2) * 30 * 0.9},
         // The point nearer the left edge moves onto it (u < 0.5), y stays.
         {SpawnAreaType::BORDER, {0.5, 0.5, 0.2, 0.6, 0.1, 0.5, 0.5}, 10, 20 + 0.6 * 30},
         // u >= 0.5: y moves to the nearer horizontal edge, the bottom.
@@ -223,8 +224,8 @@ TEST_F(ParticleEngineTest, SpawnSpeedsScaleWithTheRecordedFrameRateWhichMustBePo
     struct Case {
         GameValue rate;
         double scale;
-    } cases[] = {{GameValue(30), 1}, {GameValue(60), 0.5}, {GameValue(15), 2}, {GameValue(0), 1},
-                 {GameValue(-12), 1}, {GameValue(nan), 1}, {GameValue("fast"), 1}};
+    } cases[] = {{GameValue(30), 1},  {GameValue(60), 0.5}, {GameValue(15), 2},    {GameValue(0), 1},
+                 {GameValue(-12), 1}, {GameValue(nan), 1},  {GameValue("fast"), 1}};
     for (const auto& c : cases) {
         GameState::set("orgFrameRate", c.rate);
         EXPECT_DOUBLE_EQ(ParticleEmitter::speedScale(), c.scale) << c.rate.toText();
@@ -249,7 +250,8 @@ TEST_F(ParticleEngineTest, StyleColoursStepTowardTheSecondColourWithoutReachingI
         reds.push_back(int(c >> 16));
     }
     EXPECT_EQ(reds, (std::vector<int>{255, 248, 241, 234, 227, 221, 214, 207, 200, 193}));
-    EXPECT_EQ(ParticleStyle::variation(0x766935, 0xFFFFFF, 9), 0xF1F0EAu); // 118 + 137 * 0.9, 105 + 150 * 0.9, 53 + 202 * 0.9
+    EXPECT_EQ(ParticleStyle::variation(0x766935, 0xFFFFFF, 9),
+              0xF1F0EAu); // 118 + 137 * 0.9, 105 + 150 * 0.9, 53 + 202 * 0.9
 
     // The pictures: single opaque pixels for 1, antialiased circles of the colour otherwise.
     ParticleStyle dots(engine, 1, 0x123456, 0x123456);

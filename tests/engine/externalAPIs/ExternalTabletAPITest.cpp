@@ -2,9 +2,9 @@
 // to the host, the game start after the handshake (at once or at the first 100 ms check after
 // loading is done), the seven events it turns into commands, and the notifications it turns
 // into sound actions.
+#include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "engine/ExternalAPIManager.h"
 #include "engine/SoundManager.h"
-#include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "gameapi/PLGameAPI.h"
 #include "runtime/display/Stage.h"
 #include "tests/support/AssetsFixture.h"
@@ -54,12 +54,13 @@ protected:
     }
     // The host's side: records every command with its arguments.
     void hostReady() {
-        PLGameAPI::containerReady([this](const std::string& command, const std::string& id, const gameapi::Arguments& args) {
-            std::string line = command + " " + id;
-            for (auto& a : args)
-                line += " " + (a.isNumber() && std::isnan(a.toNumber()) ? std::string("NaN") : a.toText());
-            commands.push_back(line);
-        });
+        PLGameAPI::containerReady(
+            [this](const std::string& command, const std::string& id, const gameapi::Arguments& args) {
+                std::string line = command + " " + id;
+                for (auto& a : args)
+                    line += " " + (a.isNumber() && std::isnan(a.toNumber()) ? std::string("NaN") : a.toText());
+                commands.push_back(line);
+            });
     }
 
     std::shared_ptr<runtime::display::Sprite> root;

@@ -23,10 +23,10 @@
 
 namespace engine::menu::test {
 
-using ::testing::HasSubstr;
 using runtime::testing::LoopbackServer;
 using runtime::testing::TestCertificates;
 using runtime::testing::TestSigningKey;
+using ::testing::HasSubstr;
 
 namespace {
 constexpr const char* BLOCKED = "Ad blocking software, OR url is incorrect: ";
@@ -179,8 +179,11 @@ TEST_F(ContentItemsTest, AGameElementIsHandedItsItemAndShownAfterTheHook) {
     auto element = std::make_shared<RecordingElement>();
     core::AssetLibrary::registerGameElement("clock", element);
     std::vector<std::string> atHook;
-    reactions["gameElementAddedToStage"] = [&] { atHook.push_back(element->received + (element->parent() ? " placed" : "")); };
-    auto m = show(R"(<item type="gameElement" id="clock" note="hello"/><item type="gameElement" id="clock" note="again"/>)");
+    reactions["gameElementAddedToStage"] = [&] {
+        atHook.push_back(element->received + (element->parent() ? " placed" : ""));
+    };
+    auto m =
+        show(R"(<item type="gameElement" id="clock" note="hello"/><item type="gameElement" id="clock" note="again"/>)");
     // Handed its item first; placed after the hook.
     EXPECT_EQ(atHook, (std::vector<std::string>{"hello", "again placed"}));
     EXPECT_EQ(count("gameElementAddedToStage"), 2u);
@@ -241,7 +244,8 @@ TEST_F(DecorationTest, SmokeAndFireRiseFromTheirEmittersOnTheirCanvas) {
     struct Source {
         const runtime::particles::EmitterPtr& e;
         double x, y;
-    } sources[] = {{fire->fire(), 268, 295}, {fire->fire2(), 243, 293}, {fire->fire3(), 312, 294}, {fire->fire4(), 291, 294}};
+    } sources[] = {
+        {fire->fire(), 268, 295}, {fire->fire2(), 243, 293}, {fire->fire3(), 312, 294}, {fire->fire4(), 291, 294}};
     loop().advance(1000);
     for (const Source& s : sources) {
         ASSERT_TRUE(s.e);

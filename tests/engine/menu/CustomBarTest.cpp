@@ -12,7 +12,8 @@ namespace engine::menu::test {
 class BarTest : public MenuFixture {
 protected:
     std::shared_ptr<CustomBar> bar(const std::string& attributes) {
-        load("<menu id=\"m\"><item type=\"bar\" varName=\"v\" x=\"100\" y=\"100\" color=\"0xff0000\" backColor=\"0x0000ff\" " +
+        load("<menu id=\"m\"><item type=\"bar\" varName=\"v\" x=\"100\" y=\"100\" color=\"0xff0000\" "
+             "backColor=\"0x0000ff\" " +
              attributes + "/></menu>");
         m_ = manager();
         m_->renderMenu("m");

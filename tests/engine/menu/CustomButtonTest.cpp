@@ -140,7 +140,8 @@ TEST_F(ButtonTest, RegisterClickTakesPointsStrictlyInsideThePlacedItemBox) {
     struct Case {
         double x, y;
         bool taken;
-    } cases[] = {{51, 21, true}, {89, 49, true}, {50, 30, false}, {90, 30, false}, {60, 20, false}, {60, 50, false}, {0, 0, false}};
+    } cases[] = {{51, 21, true},  {89, 49, true},  {50, 30, false}, {90, 30, false},
+                 {60, 20, false}, {60, 50, false}, {0, 0, false}};
     for (auto c : cases) EXPECT_EQ(b->registerClick(c.x, c.y), c.taken) << c.x << "," << c.y;
     EXPECT_EQ(count("hit"), 2u);
 }
@@ -149,8 +150,9 @@ TEST_F(ButtonTest, RegisterClickRefusesInvisibleButtonsButARealClickStillReaches
     // An opacity that is no number is no opacity at all.
     for (const char* alpha : {"none", "0"}) {
         SCOPED_TRACE(alpha);
-        auto m = show(std::string(R"(<item type="button" medium="rect" width="40" height="40" action="clear" alpha=")") +
-                      alpha + "\"/>");
+        auto m =
+            show(std::string(R"(<item type="button" medium="rect" width="40" height="40" action="clear" alpha=")") +
+                 alpha + "\"/>");
         auto b = widget<CustomButton>(*m);
         EXPECT_EQ(b->alpha(), 0);
         EXPECT_FALSE(b->registerClick(10, 10));
@@ -175,7 +177,8 @@ TEST_F(ButtonTest, OverlappingButtonsBothActOnRegisterClick) {
 
 TEST_F(ButtonTest, AButtonWithAMissingPictureStillPollsAndTakesClicksInItsBox) {
     GameState::set("on", "true");
-    auto m = show(R"(<item type="button" medium="bitmap" id="gone.png" width="40" height="40" visibleVar="on" action="hit"/>)");
+    auto m = show(
+        R"(<item type="button" medium="bitmap" id="gone.png" width="40" height="40" visibleVar="on" action="hit"/>)");
     auto b = widget<CustomButton>(*m);
     EXPECT_TRUE(b->registerClick(10, 10));
     GameState::set("on", "false");
@@ -275,8 +278,8 @@ TEST_F(ButtonTest, AStateButtonShowsTheTrueTextForLooselyTrueValues) {
     struct Case {
         GameValue value;
         const char* text;
-    } cases[] = {{GameValue("true"), "On"}, {GameValue(true), "On"},    {GameValue(1), "On"},
-                 {GameValue("1"), "On"},    {GameValue("yes"), "Off"},  {GameValue(false), "Off"},
+    } cases[] = {{GameValue("true"), "On"}, {GameValue(true), "On"},     {GameValue(1), "On"},
+                 {GameValue("1"), "On"},    {GameValue("yes"), "Off"},   {GameValue(false), "Off"},
                  {GameValue(2), "Off"},     {GameValue::absent(), "Off"}};
     for (auto& c : cases) {
         GameState::set("flag", c.value);
@@ -290,7 +293,10 @@ TEST_F(ButtonTest, ToggleVarFlipsBetweenTheTextsShowsTheNewTextAtOnceAndPlaysThe
     struct Case {
         GameValue before;
         const char* after;
-    } cases[] = {{GameValue("true"), "false"}, {GameValue("false"), "true"}, {GameValue(true), "true"}, {GameValue("x"), "true"}};
+    } cases[] = {{GameValue("true"), "false"},
+                 {GameValue("false"), "true"},
+                 {GameValue(true), "true"},
+                 {GameValue("x"), "true"}};
     for (auto& c : cases) {
         actions.clear();
         GameState::set("hint", c.before);
@@ -322,10 +328,12 @@ TEST_F(ButtonTest, AStateButtonRunsAnyOtherActionAsWrittenAndFinishesAfterItsScr
 TEST_F(ButtonTest, StateTextsKeepTheirPlaceholdersWhenTranslationsAreSkipped) {
     GameState::set("n", 3);
     GameState::set("flag", "true");
-    auto m = show(R"(<item type="stateButton" medium="text" varName="flag" trueStateText="Level {n}" width="100" height="30"/>)");
+    auto m = show(
+        R"(<item type="stateButton" medium="text" varName="flag" trueStateText="Level {n}" width="100" height="30"/>)");
     EXPECT_EQ(widget(*m)->textField()->text(), "Level 3");
     GameState::set("skipTranslations", "true");
-    auto m2 = show(R"(<item type="stateButton" medium="text" varName="flag" trueStateText="Level {n}" width="100" height="30"/>)");
+    auto m2 = show(
+        R"(<item type="stateButton" medium="text" varName="flag" trueStateText="Level {n}" width="100" height="30"/>)");
     EXPECT_EQ(widget(*m2)->textField()->text(), "Level {n}");
 }
 

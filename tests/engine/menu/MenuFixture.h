@@ -24,11 +24,11 @@ class MenuFixture : public engine::test::CleanEngineTest {
 protected:
     void SetUp() override {
         CleanEngineTest::SetUp();
-        core::ActionManager::registerAction(
-            core::ActionManager::DEFAULT_HANDLER, core::ActionCallback::make(1, 1, [this](const std::vector<std::string>& a) {
-                actions.push_back(a[0]);
-                if (auto it = reactions.find(a[0]); it != reactions.end()) it->second();
-            }));
+        core::ActionManager::registerAction(core::ActionManager::DEFAULT_HANDLER,
+                                            core::ActionCallback::make(1, 1, [this](const std::vector<std::string>& a) {
+                                                actions.push_back(a[0]);
+                                                if (auto it = reactions.find(a[0]); it != reactions.end()) it->second();
+                                            }));
     }
     void TearDown() override {
         dropManagers();

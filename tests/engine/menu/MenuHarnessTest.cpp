@@ -32,7 +32,8 @@ protected:
         // As the loading screen does: the start-up values, then the game's variables.
         GameState::init();
         for (pugi::xml_node v : core::DataXML::presetGameVars().children("gameVar"))
-            GameState::set(v.attribute("varName").as_string(), GameValue::fromConfig(v.attribute("varValue").as_string()));
+            GameState::set(v.attribute("varName").as_string(),
+                           GameValue::fromConfig(v.attribute("varValue").as_string()));
         playerUnique::InitPreloaderAssets preloaderAssets;
         playerUnique::InitMainAssets mainAssets;
         runtime::core::Log::clear();
@@ -69,7 +70,7 @@ TEST_F(MenuHarnessTest, EveryMenuOfTheMainRoadIsDrawnFromItsPicturesWithItsLabel
     struct Case {
         const char* menu;
         const char* picture;
-        int x, y; // a point of the background that no item covers
+        int x, y;          // a point of the background that no item covers
         const char* label; // a text item's text; null: the menu has none (the loading screen)
     } cases[] = {{"preloader", "preloader.jpg", 40, 40, nullptr},
                  {"root", "root.jpg", 40, 40, "Play"},
@@ -93,7 +94,8 @@ TEST_F(MenuHarnessTest, EveryMenuOfTheMainRoadIsDrawnFromItsPicturesWithItsLabel
         for (int y = int(box.y); y < int(box.bottom()); ++y)
             for (int x = int(box.x); x < int(box.right()); ++x)
                 inColour += pixel(x, y) == color && pictureAt(c.picture, x, y) != color;
-        EXPECT_GE(inColour, 50) << c.menu << ": the label \"" << c.label << "\" is not drawn in 0x" << std::hex << color;
+        EXPECT_GE(inColour, 50) << c.menu << ": the label \"" << c.label << "\" is not drawn in 0x" << std::hex
+                                << color;
     }
 }
 
@@ -143,7 +145,8 @@ TEST_F(MenuHarnessTest, EveryButtonOfRootShowsItsHoverLookAndRaisesItsActions) {
         ASSERT_NE(b->textField(), nullptr);
         EXPECT_EQ(b->textField()->text(), expected[i].label);
         auto* wrapper = b->parent();
-        double cx = wrapper->x() + b->textField()->boxWidth() / 2, cy = wrapper->y() + b->textField()->y() + b->textField()->textHeight() / 2;
+        double cx = wrapper->x() + b->textField()->boxWidth() / 2,
+               cy = wrapper->y() + b->textField()->y() + b->textField()->textHeight() / 2;
         actions.clear();
         stage().mouseMove(cx, cy);
         loop().nextFrame();
@@ -169,7 +172,10 @@ TEST_F(MenuHarnessTest, TheLevelChoicesStartTheGameAtTheirDifficulty) {
     struct Choice {
         int x, y;
         const char* action;
-    } choices[] = {{196, 348, "startGameEasy"}, {512, 348, "startGameMedium"}, {828, 348, "startGameHard"}, {512, 516, "showMainMenu"}};
+    } choices[] = {{196, 348, "startGameEasy"},
+                   {512, 348, "startGameMedium"},
+                   {828, 348, "startGameHard"},
+                   {512, 516, "showMainMenu"}};
     for (auto& c : choices) {
         actions.clear();
         stage().mouseMove(c.x, c.y);

@@ -4,18 +4,18 @@
 #include "tests/engine/menu/MenuFixture.h"
 
 #include "engine/GameState.h"
+#include "engine/core/Utility.h"
 #include "engine/menu/CPMStarItem.h"
 #include "engine/menu/CPMStarItem2.h"
 #include "engine/menu/CustomButton.h"
 #include "engine/menu/FlintEffectItem.h"
 #include "engine/menu/GallerySelectorItem.h"
 #include "engine/menu/GameElementItem.h"
+#include "engine/menu/MenuItem.h"
+#include "engine/menu/MenuText.h"
 #include "engine/menu/SceneSelectorItem.h"
 #include "engine/menu/SceneViewItem.h"
 #include "engine/menu/SharedPictureItem.h"
-#include "engine/core/Utility.h"
-#include "engine/menu/MenuItem.h"
-#include "engine/menu/MenuText.h"
 #include "runtime/core/Log.h"
 #include "runtime/filters/DropShadowFilter.h"
 #include "runtime/tween/Tween.h"
@@ -46,14 +46,16 @@ TEST_F(ItemTest, EachTypeBuildsItsWidgetAndOtherTypesBuildNothing) {
     struct Case {
         const char* type;
         Check is;
-    } cases[] = {{"cpmstar", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem>(w); }},
-                 {"cpmstar2", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem2>(w); }},
-                 {"sceneSelector", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneSelectorItem>(w); }},
-                 {"sceneViewer", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneViewItem>(w); }},
-                 {"gameElement", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GameElementItem>(w); }},
-                 {"sharedPicture", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SharedPictureItem>(w); }},
-                 {"gallerySelector", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GallerySelectorItem>(w); }},
-                 {"flintEffect", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<FlintEffectItem>(w); }}};
+    } cases[] = {
+        {"cpmstar", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem>(w); }},
+        {"cpmstar2", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<CPMStarItem2>(w); }},
+        {"sceneSelector", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneSelectorItem>(w); }},
+        {"sceneViewer", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SceneViewItem>(w); }},
+        {"gameElement", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GameElementItem>(w); }},
+        {"sharedPicture", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<SharedPictureItem>(w); }},
+        {"gallerySelector",
+         [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<GallerySelectorItem>(w); }},
+        {"flintEffect", [](const MenuItemBasePtr& w) { return !!std::dynamic_pointer_cast<FlintEffectItem>(w); }}};
     std::string items;
     for (auto& c : cases) items += std::string("<item type=\"") + c.type + "\"/>";
     items += R"(<item type="Button" x="40" y="50"/><item/>)";
@@ -83,8 +85,9 @@ TEST_F(ItemTest, PositionsAreArithmeticTextsEvaluatedAtEveryCreation) {
     EXPECT_EQ(list[1]->x(), 0);
     EXPECT_EQ(list[1]->y(), 0);
     EXPECT_EQ(list[2]->x(), 0); // no number: logged, 0
-    EXPECT_TRUE(runtime::core::Log::contains("MenuItem: the x \"left\" is no finite number, 0 is taken: "
-                                             "<item type=\"static\" medium=\"rect\" width=\"10\" height=\"10\" x=\"left\"/>"));
+    EXPECT_TRUE(
+        runtime::core::Log::contains("MenuItem: the x \"left\" is no finite number, 0 is taken: "
+                                     "<item type=\"static\" medium=\"rect\" width=\"10\" height=\"10\" x=\"left\"/>"));
     GameState::set("nativeGameWidth", 800);
     list[0]->update();
     EXPECT_EQ(list[0]->x(), 400);
@@ -129,8 +132,10 @@ TEST_F(ItemTest, ABackslashNIsALineBreak) {
 
 TEST_F(ItemTest, ATextThatDoesNotFitShrinksOneSizeAtATimeDownToThree) {
     const std::string longText(400, 'w');
-    auto m = show(R"(<item type="static" medium="text" fontsize="10" width="200" height="20" text="Hello there, this is a text with many words in it"/>
-                     <item type="static" medium="text" fontsize="10" width="200" height="20" text=")" + longText + R"("/>
+    auto m = show(
+        R"(<item type="static" medium="text" fontsize="10" width="200" height="20" text="Hello there, this is a text with many words in it"/>
+                     <item type="static" medium="text" fontsize="10" width="200" height="20" text=")" +
+        longText + R"("/>
                      <item type="static" medium="text" fontsize="10" width="200" height="20" text="Fits"/>)");
     auto shrunk = widget(*m, 0)->textField();
     double size = shrunk->textFormat().size;
@@ -159,7 +164,8 @@ TEST_F(ItemTest, ATextThatDoesNotFitShrinksOneSizeAtATimeDownToThree) {
 
 TEST_F(ItemTest, WithSkipTextResizeTheTextKeepsItsSizeAndIsOnlyCentred) {
     GameState::set("skipTextResize", "true");
-    auto m = show(R"(<item type="static" medium="text" fontsize="10" width="200" height="20" text="Hello there, this is a text with many words in it"/>)");
+    auto m = show(
+        R"(<item type="static" medium="text" fontsize="10" width="200" height="20" text="Hello there, this is a text with many words in it"/>)");
     auto t = widget(*m)->textField();
     EXPECT_EQ(t->textFormat().size, 10);
     EXPECT_EQ(t->boxHeight(), 20);
@@ -242,20 +248,20 @@ TEST_P(VisibleVarTest, VisibilityFollowsLooseTruthAndKeepsItsStateOtherwise) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, VisibleVarTest,
-    ::testing::Values(VisibleCase{"textFalse", [] { GameState::set("showHelp", "false"); }, 0},
-                      VisibleCase{"booleanFalse", [] { GameState::set("showHelp", false); }, 0},
-                      VisibleCase{"numberZero", [] { GameState::set("showHelp", 0); }, 0},
-                      VisibleCase{"textZero", [] { GameState::set("showHelp", "0"); }, 0},
-                      VisibleCase{"emptyText", [] { GameState::set("showHelp", ""); }, 0},
-                      VisibleCase{"textTrue", [] { GameState::set("showHelp", "true"); }, 1},
-                      VisibleCase{"booleanTrue", [] { GameState::set("showHelp", true); }, 1},
-                      VisibleCase{"textOne", [] { GameState::set("showHelp", "1"); }, 1},
-                      VisibleCase{"numberTwo", [] { GameState::set("showHelp", 2); }, -1},
-                      VisibleCase{"otherText", [] { GameState::set("showHelp", "yes"); }, -1},
-                      VisibleCase{"noValue", [] { GameState::set("showHelp", GameValue::none()); }, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, VisibleVarTest,
+                         ::testing::Values(VisibleCase{"textFalse", [] { GameState::set("showHelp", "false"); }, 0},
+                                           VisibleCase{"booleanFalse", [] { GameState::set("showHelp", false); }, 0},
+                                           VisibleCase{"numberZero", [] { GameState::set("showHelp", 0); }, 0},
+                                           VisibleCase{"textZero", [] { GameState::set("showHelp", "0"); }, 0},
+                                           VisibleCase{"emptyText", [] { GameState::set("showHelp", ""); }, 0},
+                                           VisibleCase{"textTrue", [] { GameState::set("showHelp", "true"); }, 1},
+                                           VisibleCase{"booleanTrue", [] { GameState::set("showHelp", true); }, 1},
+                                           VisibleCase{"textOne", [] { GameState::set("showHelp", "1"); }, 1},
+                                           VisibleCase{"numberTwo", [] { GameState::set("showHelp", 2); }, -1},
+                                           VisibleCase{"otherText", [] { GameState::set("showHelp", "yes"); }, -1},
+                                           VisibleCase{"noValue", [] { GameState::set("showHelp", GameValue::none()); },
+                                                       -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemTest, VisibilityOfANameNeverWrittenStaysAsItWas) {
     auto m = show(R"(<item type="static" medium="rect" width="5" height="5" visibleVar="neverWritten"/>)");
@@ -267,8 +273,11 @@ TEST_F(ItemTest, EnablingAcceptsOnlyTheExactTexts) {
     struct Case {
         GameValue value;
         bool active; // starting enabled
-    } cases[] = {{GameValue("false"), false}, {GameValue(false), true}, {GameValue(0), true},
-                 {GameValue("FALSE"), true},  {GameValue("true"), true}};
+    } cases[] = {{GameValue("false"), false},
+                 {GameValue(false), true},
+                 {GameValue(0), true},
+                 {GameValue("FALSE"), true},
+                 {GameValue("true"), true}};
     for (auto& c : cases) {
         GameState::set("soundsFlag", "true");
         auto m = show(R"(<item type="static" medium="rect" width="5" height="5" enableVar="soundsFlag"/>
@@ -299,9 +308,9 @@ TEST_F(ItemTest, StatesMatchLooselyAndTheLaterOneWins) {
         GameValue value;
         const char* text; // the text shown
     } cases[] = {
-        {GameValue(1), "one"},      {GameValue("1"), "one"},   {GameValue(true), "one"}, {GameValue("true"), "base"},
-        {GameValue(""), "empty"},   {GameValue(0), "empty"},   {GameValue(false), "empty"}, {GameValue(2), "base"},
-        {GameValue::none(), "base"},
+        {GameValue(1), "one"},       {GameValue("1"), "one"},  {GameValue(true), "one"},
+        {GameValue("true"), "base"}, {GameValue(""), "empty"}, {GameValue(0), "empty"},
+        {GameValue(false), "empty"}, {GameValue(2), "base"},   {GameValue::none(), "base"},
     };
     for (auto& c : cases) {
         GameState::set("level", GameValue("unset")); // a declared number: NaN
@@ -368,7 +377,8 @@ TEST_F(ItemTest, OpacityFollowsThePointerDistance) {
 
 TEST_F(ItemTest, AMissingPictureIsLoggedAndLeavesTheWidgetEmpty) {
     GameState::set("flag", "true");
-    auto m = show(R"(<item type="static" medium="bitmap" id="gone.png" scaleX="2" visibleVar="flag"><filter type="dropShadow"/></item>)");
+    auto m = show(
+        R"(<item type="static" medium="bitmap" id="gone.png" scaleX="2" visibleVar="flag"><filter type="dropShadow"/></item>)");
     auto w = widget(*m);
     EXPECT_TRUE(runtime::core::Log::contains(
         "Bitmap data not found:---------<item type=\"static\" medium=\"bitmap\" id=\"gone.png\" scaleX=\"2\" "
@@ -393,8 +403,9 @@ TEST_F(ItemTest, RectanglesTakeThePointerEvenWhenTransparentAndHiddenObjectsNeve
         stage().mouseUp(x, y);
     }
     // The text field takes the pointer over its whole box, also where no glyph lies.
-    EXPECT_EQ(actions, (std::vector<std::string>{"mouseOverSound", "buttonClickSound", "rect", "mouseOverSound",
-                                                 "buttonClickSound", "clear", "mouseOverSound", "buttonClickSound", "text"}));
+    EXPECT_EQ(actions,
+              (std::vector<std::string>{"mouseOverSound", "buttonClickSound", "rect", "mouseOverSound",
+                                        "buttonClickSound", "clear", "mouseOverSound", "buttonClickSound", "text"}));
 }
 
 TEST_F(ItemTest, ShadowsTakeTheMenuDefaultsAndTheAttributesGiven) {
@@ -475,7 +486,7 @@ TEST_F(ItemTest, DisposingEndsPollingTweensAndRegistrations) {
     EXPECT_TRUE(w->visible());
     EXPECT_EQ(w->alpha(), alpha);
     EXPECT_EQ(w->textField()->text(), "true"); // a disposed widget stays drawn as it was
-    w->dispose();                               // only the first call acts
+    w->dispose();                              // only the first call acts
 }
 
 TEST_F(ItemTest, MouseEnabledFalseTakesTheWholeItemOutOfThePointer) {
@@ -492,8 +503,8 @@ TEST_F(MenuTextTest, FillingGivesWhatReplaceTextGives) {
     GameState::set("a", "1");
     GameState::set("v", "{a}+{a}");
     GameState::set("w", "x}y");
-    const char* texts[] = {"plain",   "{a}",     "{a}{a}", "x{a}y{missing}z", "{{a}}", "a}{a}", "{a}{",
-                           "{v}",     "{w}{a}",  "{}",     "}{",             "{a",    "tail}", ""};
+    const char* texts[] = {"plain", "{a}", "{a}{a}", "x{a}y{missing}z", "{{a}}", "a}{a}", "{a}{", "{v}", "{w}{a}",
+                           "{}",    "}{",  "{a",     "tail}",           ""};
     std::string out;
     for (const char* t : texts) {
         MenuText::fill(t, out);

@@ -17,8 +17,9 @@ TEST_F(MenuMetricTest, EveryRenderIsReportedUnderMenuScreens) {
     std::vector<nlohmann::json> metrics;
     for (auto& e : queuedStats())
         if (e.value("type", "") == "metric") metrics.push_back(e);
-    EXPECT_EQ(metrics, (std::vector<nlohmann::json>{metric("root", "menuScreens"), metric("root", "menuScreens"),
-                                                    metric("nowhere", "menuScreens"), metric("credits", "menuScreens")}));
+    EXPECT_EQ(metrics,
+              (std::vector<nlohmann::json>{metric("root", "menuScreens"), metric("root", "menuScreens"),
+                                           metric("nowhere", "menuScreens"), metric("credits", "menuScreens")}));
     m->cleanUp();
 }
 

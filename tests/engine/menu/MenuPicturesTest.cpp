@@ -17,7 +17,8 @@ class PicturesTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        for (auto [name, argb] : {std::pair{"red.png", 0xFFFF0000u}, {"green.png", 0xFF00FF00u}, {"blue.png", 0xFF0000FFu}})
+        for (auto [name, argb] :
+             {std::pair{"red.png", 0xFFFF0000u}, {"green.png", 0xFF00FF00u}, {"blue.png", 0xFF0000FFu}})
             AssetLibrary::registerBitmap(name, std::make_shared<runtime::bitmap::BitmapData>(100, 50, false, argb));
     }
     std::shared_ptr<MenuScreenManager> show(const std::string& items) {
@@ -45,7 +46,8 @@ TEST_F(PicturesTest, APictureIsFoundByItsIdWithPlaceholdersElseBySrcElseBySource
 TEST_F(PicturesTest, TwoItemsOfOneAnimationLeaveItWithTheLaterOne) {
     auto clip = std::make_shared<runtime::display::MovieClip>(3);
     AssetLibrary::registerMovieclip("logo.swf", clip);
-    auto m = show(R"(<item type="static" medium="swf" id="logo.swf"/><item type="static" medium="swf" id="logo.swf"/>)");
+    auto m =
+        show(R"(<item type="static" medium="swf" id="logo.swf"/><item type="static" medium="swf" id="logo.swf"/>)");
     EXPECT_EQ(widget(*m, 0)->animation(), clip); // the registered object itself, not a copy
     EXPECT_EQ(clip->parent(), widget(*m, 1).get());
     EXPECT_EQ(widget(*m, 0)->numChildren(), 0u);
@@ -83,7 +85,8 @@ TEST_F(PicturesTest, AButtonShowsItsOverSourceUnderThePointer) {
 
 TEST_F(PicturesTest, PictureBarsRevealTheirPictureThroughAMask) {
     GameState::set("v", 0.25);
-    auto m = show(R"(<item type="bar" medium="bitmap" id="red.png" varName="v" varIsPercent="true" width="10" height="10"/>
+    auto m =
+        show(R"(<item type="bar" medium="bitmap" id="red.png" varName="v" varIsPercent="true" width="10" height="10"/>
                      <item type="bar" medium="bitmap" id="blue.png" varName="v" varIsPercent="true" orientation="vertical"
                            x="200" width="10" height="10"/>)");
     auto horizontal = widget<CustomBar>(*m, 0);

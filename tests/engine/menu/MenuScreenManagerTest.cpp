@@ -16,15 +16,16 @@ protected:
     // Records what stood when an action arrived: the action, the current name, how many items
     // and timers the shown screen held.
     void watch(std::shared_ptr<MenuScreenManager> m, const std::string& name) {
-        ActionManager::registerAction(name, ActionCallback::make(0, 4, [this, m, name](const std::vector<std::string>& a) {
-            std::string s = name;
-            for (auto& x : a) s += "," + x;
-            auto screen = m->currentMenu();
-            s += " | " + GameState::getText("currentMenuName");
-            s += " items " + std::to_string(screen ? screen->menuList().size() : 0);
-            s += " timers " + std::to_string(screen ? screen->timerList().size() : 0);
-            seen.push_back(s);
-        }));
+        ActionManager::registerAction(name,
+                                      ActionCallback::make(0, 4, [this, m, name](const std::vector<std::string>& a) {
+                                          std::string s = name;
+                                          for (auto& x : a) s += "," + x;
+                                          auto screen = m->currentMenu();
+                                          s += " | " + GameState::getText("currentMenuName");
+                                          s += " items " + std::to_string(screen ? screen->menuList().size() : 0);
+                                          s += " timers " + std::to_string(screen ? screen->timerList().size() : 0);
+                                          seen.push_back(s);
+                                      }));
     }
     std::vector<std::string> seen;
 };
@@ -160,15 +161,15 @@ TEST_P(TransitionKeysTest, EveryRenderWritesTheKeys) {
         EXPECT_EQ(t, c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Attributes, TransitionKeysTest,
-    ::testing::Values(KeysCase{"none", "", false, "before", false, 7},
-                      KeysCase{"named", "transition=\"pageTurn\"", true, "pageTurn", false, 7},
-                      KeysCase{"emptyName", "transition=\"\"", true, "", false, 7},
-                      KeysCase{"timeOnly", "transitionTime=\"2\"", false, "before", true, 2},
-                      KeysCase{"emptyTime", "transitionTime=\"\"", false, "before", true, 0},
-                      KeysCase{"timeNoNumber", "transitionTime=\"soon\"", false, "before", true, NAN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Attributes, TransitionKeysTest,
+                         ::testing::Values(KeysCase{"none", "", false, "before", false, 7},
+                                           KeysCase{"named", "transition=\"pageTurn\"", true, "pageTurn", false, 7},
+                                           KeysCase{"emptyName", "transition=\"\"", true, "", false, 7},
+                                           KeysCase{"timeOnly", "transitionTime=\"2\"", false, "before", true, 2},
+                                           KeysCase{"emptyTime", "transitionTime=\"\"", false, "before", true, 0},
+                                           KeysCase{"timeNoNumber", "transitionTime=\"soon\"", false, "before", true,
+                                                    NAN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerTest, SkipAudioLeavesOutTheMenuSound) {
     load(FULL_MENU);
@@ -271,7 +272,8 @@ TEST_F(ManagerTest, EveryScreenItsExitActionsRenderIsDisposedOnceAlsoAtCleanUpAn
     EXPECT_EQ(count("tick,loop"), 0u);
     ASSERT_EQ(m->numChildren(), 1u);
     EXPECT_EQ(m->currentMenu()->renderData().attribute("id").as_string(), std::string("end"));
-    EXPECT_TRUE(runtime::core::Log::contains("MenuScreenManager: exit actions kept rendering menus; after 16 screens no more are shown here"));
+    EXPECT_TRUE(runtime::core::Log::contains(
+        "MenuScreenManager: exit actions kept rendering menus; after 16 screens no more are shown here"));
     // Renders are taken again afterwards.
     m->renderMenu("b");
     EXPECT_EQ(m->currentMenuName(), "b");

@@ -24,9 +24,12 @@ protected:
     }
 
     // The colour of scene i's picture (opaque, unpremultiplied).
-    static uint32_t sceneColor(size_t i) { return 0xFF000000u | uint32_t((i * 37 + 40) % 256) << 16 | uint32_t((i * 91 + 20) % 256) << 8 | 0x80u; }
+    static uint32_t sceneColor(size_t i) {
+        return 0xFF000000u | uint32_t((i * 37 + 40) % 256) << 16 | uint32_t((i * 91 + 20) % 256) << 8 | 0x80u;
+    }
 
-    // The data array "images" of `count` scene pictures of `width` by `height`; the indexes in `missing` hold no picture.
+    // The data array "images" of `count` scene pictures of `width` by `height`; the indexes in `missing` hold no
+    // picture.
     void registerScenes(size_t count, int width = 500, int height = 500, std::vector<size_t> missing = {}) {
         auto images = std::make_shared<core::DataArray>();
         for (size_t i = 0; i < count; i++) {

@@ -83,7 +83,8 @@ TEST_F(SceneSelectorTest, ASmallPictureIsEnlargedToItsCellAndAMissingOneLeavesAS
 
 TEST_F(SceneSelectorTest, AThumbnailOfItsOwnIsPreferredToTheScenePicture) {
     registerScenes(2);
-    core::AssetLibrary::registerBitmap("images/thumb_1.png", std::make_shared<runtime::bitmap::BitmapData>(60, 30, true, 0xFFFF0000));
+    core::AssetLibrary::registerBitmap("images/thumb_1.png",
+                                       std::make_shared<runtime::bitmap::BitmapData>(60, 30, true, 0xFFFF0000));
     auto s = selector();
     EXPECT_EQ(s->sceneThumbArray()[1]->myWidth(), 60);
     // Without one the scene's picture is made small once, to fit the cell.
@@ -179,7 +180,8 @@ TEST_F(SceneSelectorTest, DisposingTheSelectionEndsItsThumbnails) {
 
 class GalleryTest : public ScenePicturesFixture {
 protected:
-    std::shared_ptr<GallerySelectorItem> gallery(const std::string& attributes = "", const std::string& imageSets = "") {
+    std::shared_ptr<GallerySelectorItem> gallery(const std::string& attributes = "",
+                                                 const std::string& imageSets = "") {
         manager_ = show("<item type=\"gallerySelector\" " + attributes + "/>", imageSets);
         return widget<GallerySelectorItem>(*manager_);
     }

@@ -122,8 +122,11 @@ TEST_F(SharedPictureTest, FourByThreePicturesAreFramedByTheirEightyPercentWindow
     struct Case {
         double style;
         runtime::geom::Rect window;
-    } cases[] = {{1, {80, 60, 640, 480}}, {2, {80, 0, 640, 480}},  {3, {80, 120, 640, 480}},
-                 {4, {0, 60, 640, 480}},  {5, {160, 60, 640, 480}}};
+    } cases[] = {{1, {80, 60, 640, 480}},
+                 {2, {80, 0, 640, 480}},
+                 {3, {80, 120, 640, 480}},
+                 {4, {0, 60, 640, 480}},
+                 {5, {160, 60, 640, 480}}};
     for (const Case& c : cases) {
         BitmapData picture(800, 600, true, 0xFF0000FF);
         picture.fillRect(c.window, 0xFF00FF00);
@@ -173,7 +176,8 @@ TEST_F(SharedPictureTest, OtherPicturesAreFramedByBandsFitsAndCrops) {
     EXPECT_EQ(crop.picture->getPixel32(150, 200), RED);
     EXPECT_EQ(crop.picture->getPixel32(250, 200), BLUE);
     // A style without a row frames nothing.
-    for (double style : {6.0, 1.5, std::nan("")}) EXPECT_FALSE(SharedPictureItem::frame(picture, 400, 400, style).picture);
+    for (double style : {6.0, 1.5, std::nan("")})
+        EXPECT_FALSE(SharedPictureItem::frame(picture, 400, 400, style).picture);
 }
 
 TEST_F(SharedPictureTest, AspectsOfExactly131And135AreNotFramedAsFourByThree) {
@@ -187,7 +191,8 @@ TEST_F(SharedPictureTest, AspectsOfExactly131And135AreNotFramedAsFourByThree) {
 
 TEST_F(SharedPictureTest, TheItemReadsItsStyleOnceAndLaysBackdropThenPicture) {
     core::AssetLibrary::registerBitmap("board.png", std::make_shared<BitmapData>(1000, 500, true, 0xFFFF0000));
-    const std::string item = R"(<item type="sharedPicture" source="board.png" width="400" height="400" x="100" y="50" action="pick"/>)";
+    const std::string item =
+        R"(<item type="sharedPicture" source="board.png" width="400" height="400" x="100" y="50" action="pick"/>)";
     // Unset: no picture (an empty one), only the button's own media.
     auto none = widget<SharedPictureItem>(*show(item));
     ASSERT_TRUE(none->framedPicture());

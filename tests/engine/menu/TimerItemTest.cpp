@@ -62,15 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, TimerTimeTest,
                          ::testing::Values(TimeCase{nullptr, 0}, TimeCase{"", 0}, TimeCase{"250", 250},
                                            TimeCase{"0x10", 16}, TimeCase{"-40", 0}, TimeCase{"soon", NAN},
                                            TimeCase{"Infinity", NAN}, TimeCase{"-Infinity", NAN}),
-    [](const auto& info) { return info.param.time ? testnames::readableName(info.param.time) : std::string("NoTime"); });
+                         [](const auto& info) {
+                             return info.param.time ? testnames::readableName(info.param.time) : std::string("NoTime");
+                         });
 
 TEST_F(MenuFixture, ATimeThatIsNoNumberSkipsTheTimerWithALogLine) {
     load(R"(<menu id="a"><timer time="soon" action="never"/><timer time="-5" action="now"/></menu>)");
     manager()->renderMenu("a");
     loop().advance(100);
     EXPECT_EQ(actions, (std::vector<std::string>{"now"}));
-    EXPECT_TRUE(runtime::core::Log::contains(
-        "TimerItem: the time \"soon\" is no number of milliseconds, the timer is skipped: <timer time=\"soon\" action=\"never\"/>"));
+    EXPECT_TRUE(runtime::core::Log::contains("TimerItem: the time \"soon\" is no number of milliseconds, the timer is "
+                                             "skipped: <timer time=\"soon\" action=\"never\"/>"));
 }
 
 TEST_F(MenuFixture, ARepeatingZeroTimerFiresOncePerTurnOfTheLoop) {

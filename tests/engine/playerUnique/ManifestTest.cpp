@@ -29,7 +29,8 @@ namespace {
 // A copy of the build's table that a test may change.
 struct TableCopy {
     std::vector<EmbeddedAsset> entries;
-    TableCopy() : entries(core::embeddedAssets().assets, core::embeddedAssets().assets + core::embeddedAssets().count) {}
+    TableCopy()
+        : entries(core::embeddedAssets().assets, core::embeddedAssets().assets + core::embeddedAssets().count) {}
     EmbeddedAssetTable table() const { return {entries.data(), entries.size()}; }
     EmbeddedAsset& entry(const std::string& manifest, const std::string& className, int frame = 0) {
         for (auto& e : entries)
@@ -44,7 +45,8 @@ std::vector<uint32_t> rowsOf(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     std::vector<uint32_t> out(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + size_t(y) * size_t(w), cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s)),
+        std::memcpy(out.data() + size_t(y) * size_t(w),
+                    cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s)),
                     size_t(w) * 4);
     return out;
 }
@@ -66,10 +68,10 @@ runtime::bitmap::BitmapDataPtr pictureIn(const core::DataArrayPtr& list, size_t 
     return bitmap ? bitmap->bitmapData() : nullptr;
 }
 
-const char* const MENU_NAMES[] = {"interface.jpg", "nextButton.png", "root.jpg", "credits.jpg", "pause.jpg",
+const char* const MENU_NAMES[] = {"interface.jpg", "nextButton.png", "root.jpg",    "credits.jpg", "pause.jpg",
                                   "won.jpg",       "choice1.jpg",    "choice2.jpg", "choice3.jpg"};
-const char* const SOUND_NAMES[] = {"music", "sceneAdvance", "gameWin", "startGame",
-                                   "hintShake", "hintReveal", "foundObject", "missedClick"};
+const char* const SOUND_NAMES[] = {"music",     "sceneAdvance", "gameWin",     "startGame",
+                                   "hintShake", "hintReveal",   "foundObject", "missedClick"};
 
 } // namespace
 
@@ -77,7 +79,8 @@ TEST_F(AssetsFixture, ThePreloaderManifestWritesItsPictureAndKeepsTheFourthLogo)
     core::DataXML::setSource("<difGame><config/></difGame>");
     TableCopy copy;
     // Frames 1 and up of the fourth logo left out: the clip that stays then has one frame.
-    std::erase_if(copy.entries, [](const EmbeddedAsset& e) { return std::string(e.className) == "Movieclip4" && e.frame > 0; });
+    std::erase_if(copy.entries,
+                  [](const EmbeddedAsset& e) { return std::string(e.className) == "Movieclip4" && e.frame > 0; });
     InitPreloaderAssets preloader(copy.table());
     auto picture = AssetLibrary::getBitmap("preloader.jpg");
     ASSERT_NE(picture, nullptr);
@@ -153,7 +156,8 @@ TEST_F(AssetsFixture, EmbeddedPicturesHoldExactlyThePaintedPixels) {
         EXPECT_EQ(rowsOf(pictureIn(images, i)->surface()), generatedPixels(scene + ".png")) << scene;
         auto list = differences->array(i);
         for (size_t k = 0; k < list->size(); ++k)
-            EXPECT_EQ(rowsOf(pictureIn(list, k)->surface()), generatedPixels(scene + "Dif" + std::to_string(k) + ".png"))
+            EXPECT_EQ(rowsOf(pictureIn(list, k)->surface()),
+                      generatedPixels(scene + "Dif" + std::to_string(k) + ".png"))
                 << scene << " patch " << k;
     }
     EXPECT_EQ(rowsOf(AssetLibrary::getBitmap("interface.jpg")->surface()), generatedPixels("menu/Bitmap0.png"));
@@ -175,14 +179,18 @@ TEST_F(AssetsFixture, SoundsAndArraysAreRegistrationsSoTheFirstStays) {
 TEST_F(AssetsFixture, EmbeddedDataThatCannotBeDecodedIsLoggedAndLeftOut) {
     TableCopy copy;
     static const unsigned char junk[64] = {1, 2, 3};
-    for (auto* e : {&copy.entry("main", "Org1"), &copy.entry("main", "Org2Dif3"), &copy.entry("main", "gameWinSound")}) {
+    for (auto* e :
+         {&copy.entry("main", "Org1"), &copy.entry("main", "Org2Dif3"), &copy.entry("main", "gameWinSound")}) {
         e->data = junk;
         e->size = sizeof junk;
     }
     copy.entry("main", "Bitmap5").size /= 2; // cut short
     { InitMainAssets main(copy.table()); }
     for (const char* name : {"Org1", "Org2Dif3", "Bitmap5", "gameWinSound"})
-        EXPECT_EQ(linesStartingWith(std::string("EmbeddedAssets: ") + name + " of the main manifest cannot be decoded: ").size(), 1u)
+        EXPECT_EQ(
+            linesStartingWith(std::string("EmbeddedAssets: ") + name + " of the main manifest cannot be decoded: ")
+                .size(),
+            1u)
             << name;
     auto images = AssetLibrary::getDataArray("images");
     EXPECT_EQ(images->size(), 27u);

@@ -54,8 +54,8 @@ TEST_F(PageTurnTest, EasingCurvesGoThroughTheirFixedPoints) {
 TEST_F(PageTurnTest, AngleProfileCurlsTheFreeEdgeAheadThenLetsItTrail) {
     struct Row {
         double a, s[5];
-    } table[] = {{30, {30.0, 37.5, 46.9, 58.6, 73.2}},     {65, {65.0, 81.2, 101.6, 127.0, 158.7}},
-                 {90, {90.0, 101.4, 114.2, 128.7, 145.0}},  {140, {140.0, 123.2, 108.4, 95.4, 84.0}},
+    } table[] = {{30, {30.0, 37.5, 46.9, 58.6, 73.2}},       {65, {65.0, 81.2, 101.6, 127.0, 158.7}},
+                 {90, {90.0, 101.4, 114.2, 128.7, 145.0}},   {140, {140.0, 123.2, 108.4, 95.4, 84.0}},
                  {160, {170.0, 152.5, 138.8, 128.2, 119.8}}, {180, {180.0, 180.0, 180.0, 180.0, 180.0}}};
     for (auto& row : table) {
         std::vector<double> got = absoluteAngles(row.a);

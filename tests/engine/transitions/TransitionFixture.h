@@ -50,7 +50,10 @@ protected:
     }
     // Runs the frames up to `ms` after the start (frames fall every 10 ms).
     void at(double ms) { loop().advance(start + ms - now()); }
-    template <typename T> T* playing() { return dynamic_cast<T*>(manager->playingTransition()); }
+    template <typename T>
+    T* playing() {
+        return dynamic_cast<T*>(manager->playingTransition());
+    }
 
     // Opaque pictures with their own pattern each: before is bluish, after reddish, and every
     // pixel differs from its neighbours.
@@ -59,7 +62,8 @@ protected:
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
                 uint32_t a = uint32_t(x * 2 + 10) & 255, b = uint32_t(y * 4 + 7) & 255;
-                bd->setPixel32(x, y, isAfter ? 0xFF000000u | a << 16 | b << 8 | 0x20 : 0xFF000000u | 0x30 << 16 | b << 8 | a);
+                bd->setPixel32(x, y,
+                               isAfter ? 0xFF000000u | a << 16 | b << 8 | 0x20 : 0xFF000000u | 0x30 << 16 | b << 8 | a);
             }
         return bd;
     }
@@ -83,16 +87,16 @@ protected:
     }
     // Every pixel of `got` is `over` faded by `a` over `under` (black when null), within 1.5 a
     // channel.
-    static ::testing::AssertionResult isFade(const BitmapDataPtr& got, const BitmapDataPtr& over, const BitmapDataPtr& under,
-                                             double a) {
+    static ::testing::AssertionResult isFade(const BitmapDataPtr& got, const BitmapDataPtr& over,
+                                             const BitmapDataPtr& under, double a) {
         for (int y = 0; y < got->height(); y++)
             for (int x = 0; x < got->width(); x++) {
                 const uint32_t o = raw(over, x, y), u = under ? raw(under, x, y) : 0xFF000000u, g = raw(got, x, y);
                 for (int shift : {16, 8, 0}) {
                     const double want = channel(o, shift) * a + channel(u, shift) * (1 - a);
                     if (std::abs(channel(g, shift) - want) > 1.5)
-                        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " channel " << shift << " is "
-                                                             << channel(g, shift) << ", not " << want;
+                        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " channel " << shift
+                                                             << " is " << channel(g, shift) << ", not " << want;
                 }
             }
         return ::testing::AssertionSuccess();

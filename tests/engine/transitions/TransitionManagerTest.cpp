@@ -45,14 +45,13 @@ protected:
 
 TEST_F(TransitionManagerTest, RegistryHoldsTheSevenTransitionsInOrderUnderTheirNames) {
     Transitions registry;
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"crossFade", "Cross-Fade"},
-        {"fadeToBlack", "Fade-thru-Black"},
-        {"slideLeftSplit", "Slide-Left (Split)"},
-        {"flipPlane", "3d View Flip (Vertical)"},
-        {"pageTurn", "3d Page Turn (Horizontal)"},
-        {"pageTurnV", "3d Page Turn (Vertical)"},
-        {"ripple", "Ripple"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"crossFade", "Cross-Fade"},
+                                                                       {"fadeToBlack", "Fade-thru-Black"},
+                                                                       {"slideLeftSplit", "Slide-Left (Split)"},
+                                                                       {"flipPlane", "3d View Flip (Vertical)"},
+                                                                       {"pageTurn", "3d Page Turn (Horizontal)"},
+                                                                       {"pageTurnV", "3d Page Turn (Vertical)"},
+                                                                       {"ripple", "Ripple"}};
     ASSERT_EQ(registry.names().size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++) {
         EXPECT_EQ(registry.names()[i], expected[i].first);
@@ -81,8 +80,8 @@ TEST_F(TransitionManagerTest, DurationsAreWholeMillisecondsOfTheTimeWhereTheTime
     struct Case {
         double seconds;
         int64_t byTime, ripple;
-    } cases[] = {{0.5, 500, 2000}, {1, 1000, 4000},   {0.0015, 1, 6}, {0.00099, 0, 3},
-                 {2.0009, 2000, 8003}, {nan, 0, 0}, {0, 0, 0},       {-0.25, -250, -1000}};
+    } cases[] = {{0.5, 500, 2000},     {1, 1000, 4000}, {0.0015, 1, 6}, {0.00099, 0, 3},
+                 {2.0009, 2000, 8003}, {nan, 0, 0},     {0, 0, 0},      {-0.25, -250, -1000}};
     for (auto c : cases) {
         SCOPED_TRACE("transitionTime " + std::to_string(c.seconds));
         auto durationOf = [&](const char* name) {
@@ -230,7 +229,8 @@ TEST_F(TransitionManagerTest, AStartDuringAPlayStopsTheRunningOneWithoutCompleti
 TEST_F(TransitionManagerTest, ARunThatEndsEarlyLeavesNothingAttached) {
     int completions = 0;
     manager->addCompleteHandler([&](const runtime::events::Event*) { completions++; });
-    for (const char* name : {"crossFade", "fadeToBlack", "slideLeftSplit", "flipPlane", "pageTurn", "pageTurnV", "ripple"}) {
+    for (const char* name :
+         {"crossFade", "fadeToBlack", "slideLeftSplit", "flipPlane", "pageTurn", "pageTurnV", "ripple"}) {
         SCOPED_TRACE(name);
         // Completed from outside in mid-run: the handlers run, and the next transition shows
         // no picture of this one.

@@ -39,7 +39,8 @@ std::shared_ptr<Sprite> scene(bool night) {
     auto& g = s->graphics();
     g.beginGradientFill(runtime::display::GradientType::Linear,
                         night ? std::vector<uint32_t>{0x0B0B3B, 0x3B1B5B} : std::vector<uint32_t>{0x4FA8FF, 0xDDF2FF},
-                        {1, 1}, {0, 255}, runtime::display::Graphics::createGradientBox(1024, 420, runtime::geom::radians(M_PI / 2)));
+                        {1, 1}, {0, 255},
+                        runtime::display::Graphics::createGradientBox(1024, 420, runtime::geom::radians(M_PI / 2)));
     g.drawRect(0, 0, 1024, 420);
     g.beginFill(night ? 0x1E3A1E : 0x4CAF50);
     g.drawRect(0, 420, 1024, 180);
@@ -94,7 +95,8 @@ TEST_P(TransitionScreenshotTest, MiddleFrameShowsBothPicturesChanging) {
     int sameAsBefore = 0, sameAsAfter = 0, n = 0;
     for (int y = 0; y < 600; y += 4)
         for (int x = 0; x < 1024; x += 4, n++) {
-            uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+            uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                           y * cairo_image_surface_get_stride(s))[x];
             sameAsBefore += p == before->getPixel32(x, y);
             sameAsAfter += p == after->getPixel32(x, y);
         }

@@ -20,7 +20,6 @@ using ads::HouseBanner;
 
 constexpr int AD_X = 278, AD_Y = 540;
 
-
 class HouseAdTest : public HostFixture {
 protected:
     // The house advertisement, with no remote one to try (no key, so nothing is fetched).

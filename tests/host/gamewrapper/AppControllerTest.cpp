@@ -30,8 +30,9 @@ protected:
         };
         BuildSettings settings;
         settings.moreGamesURL = "https://www.pellory-games.example/selector/nook/index.html";
-        controller = std::make_unique<SingleAppController>(stage(), runtime::geom::Rect{0, 0, 1024, 600},
-                                                           AppContext::DesktopContext(settings), shell, MW_GAME_FIXTURE);
+        controller =
+            std::make_unique<SingleAppController>(stage(), runtime::geom::Rect{0, 0, 1024, 600},
+                                                  AppContext::DesktopContext(settings), shell, MW_GAME_FIXTURE);
         ASSERT_TRUE(runUntil([&] { return controller->gameWrapper().hasApiProxy(); }));
         moduleDomain = controller->gameWrapper().gameLoader()->module()->domain();
     }

@@ -23,7 +23,8 @@ class GameWrapperTest : public HostFixture {
 protected:
     std::unique_ptr<GameWrapper> make(std::vector<DirectLink> links = {}) {
         handler = std::make_shared<RecordingURLHandler>();
-        auto w = std::make_unique<GameWrapper>(stage(), runtime::geom::Rect{0, 0, 1024, 600}, contextWith(handler, links));
+        auto w =
+            std::make_unique<GameWrapper>(stage(), runtime::geom::Rect{0, 0, 1024, 600}, contextWith(handler, links));
         w->log = catchLog();
         w->signaler.add([this](const std::string& c) { signalled.push_back(c); });
         return w;
@@ -145,10 +146,11 @@ TEST_P(GamePlacementTest, StageSizeDecidesBetweenUnscaledAndFullScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, GamePlacementTest,
-                         ::testing::Values(PlacementCase{1024, 600, false, 0, 0}, PlacementCase{1024, 580, false, 0, -10},
-                                           PlacementCase{1024, 581, false, 0, -9.5}, PlacementCase{1024, 601, true, 0, 0},
-                                           PlacementCase{1000, 600, true, 0, 0}, PlacementCase{1024, 768, true, 0, 0},
-                                           PlacementCase{1280, 800, true, 0, 0}),
+                         ::testing::Values(PlacementCase{1024, 600, false, 0, 0},
+                                           PlacementCase{1024, 580, false, 0, -10},
+                                           PlacementCase{1024, 581, false, 0, -9.5},
+                                           PlacementCase{1024, 601, true, 0, 0}, PlacementCase{1000, 600, true, 0, 0},
+                                           PlacementCase{1024, 768, true, 0, 0}, PlacementCase{1280, 800, true, 0, 0}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
@@ -262,8 +264,9 @@ TEST_F(GameWrapperTest, ModuleThatCannotBeLoadedLeavesAnEmptyScreenAndTheReason)
     struct Case {
         std::string file, reason;
     };
-    for (const Case& c : {Case{"/nonexistent/libgame.so", "cannot read module file /nonexistent/libgame.so: No such file"},
-                          Case{std::string(MW_TEST_FIXTURES) + "/not-a-module.txt", "file too short"}}) {
+    for (const Case& c :
+         {Case{"/nonexistent/libgame.so", "cannot read module file /nonexistent/libgame.so: No such file"},
+          Case{std::string(MW_TEST_FIXTURES) + "/not-a-module.txt", "file too short"}}) {
         hostLog.clear();
         auto w = make();
         w->loadGame(c.file);
@@ -296,7 +299,7 @@ TEST_F(GameWrapperTest, MissingSplashIsLoggedAndTheGameStillLoads) {
 }
 
 TEST_F(GameWrapperTest, ShutdownNotifiesDisposesUnloadsAndEmptiesTheStage) {
-        auto w = loaded();
+    auto w = loaded();
     gameAction(*w, "leave");
     stage().addChild(std::make_shared<runtime::display::Sprite>()); // something of the host's, shown on top
     auto domain = w->gameLoader()->module()->domain();
@@ -350,10 +353,10 @@ struct UrlCase {
 };
 
 TEST(ParseURLTest, SplitsAtTheFirstSchemeSeparator) {
-    for (const UrlCase& c : {UrlCase{"nookdetails://2940000000001", "nookdetails", "2940000000001"},
-                             UrlCase{"https://a.example/x?next=http://b.example/", "https", "a.example/x?next=http://b.example/"},
-                             UrlCase{"no separator here", std::nullopt, "no separator here"},
-                             UrlCase{"://", "", ""}}) {
+    for (const UrlCase& c :
+         {UrlCase{"nookdetails://2940000000001", "nookdetails", "2940000000001"},
+          UrlCase{"https://a.example/x?next=http://b.example/", "https", "a.example/x?next=http://b.example/"},
+          UrlCase{"no separator here", std::nullopt, "no separator here"}, UrlCase{"://", "", ""}}) {
         ParsedURL p = GameWrapper::parseURL(c.text);
         EXPECT_EQ(p.protocol, c.protocol) << c.text;
         EXPECT_EQ(p.rest, c.rest) << c.text;

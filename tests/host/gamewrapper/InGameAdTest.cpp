@@ -88,7 +88,7 @@ protected:
     std::string shown(const InGameAd& a) const {
         if (!a.adLoader() || !a.adLoader()->module()) return "none";
         return a.adLoader()->module()->url() == "file://" + std::filesystem::canonical(HOUSE_AD).string() ? "packaged"
-                                                                                                           : "remote";
+                                                                                                          : "remote";
     }
     // The advertisement fixture's own lines in the debug log, without their "ad fixture: ".
     static std::vector<std::string> adFixtureLines() { return logLinesAfter("ad fixture: "); }
@@ -105,7 +105,8 @@ protected:
         analytics = std::make_unique<LoopbackServer>();
         runtime::net::AnalyticsClient::reset();
         runtime::net::AnalyticsClient::useServiceUrlForTests(analytics->url("/collect"));
-        runtime::net::AnalyticsClient::instance().startVisit(6102, "0000000000000000", "testkey", "https://test.example/");
+        runtime::net::AnalyticsClient::instance().startVisit(6102, "0000000000000000", "testkey",
+                                                             "https://test.example/");
     }
     // The metrics of group "adViews" named `name` sent or queued so far.
     size_t sentMetrics(const std::string& name) {
@@ -163,13 +164,17 @@ TEST_F(InGameAdTest, EachRemoteOutcomeLeadsToTheModuleItShould) {
     };
     for (const Case& c : {
              Case{"good", [&] { serveSigned(MW_AD_FIXTURE); }, true, "remote", nullptr},
-             Case{"tampered", [&] { serve(tampered, true, fixture); }, true, "packaged", "its signature does not match"},
-             Case{"unsigned", [&] { serve(fixture, false); }, true, "packaged", "without a signature (X-Module-Signature)"},
+             Case{"tampered", [&] { serve(tampered, true, fixture); }, true, "packaged",
+                  "its signature does not match"},
+             Case{"unsigned", [&] { serve(fixture, false); }, true, "packaged",
+                  "without a signature (X-Module-Signature)"},
              Case{"wrong table version", [&] { serveSigned(MW_AD_FIXTURE_TABLE1); }, true, "packaged",
                   "has a class table of version 1"},
-             Case{"no key configured", [&] { serveSigned(MW_AD_FIXTURE); }, false, "packaged", "no public key is configured"},
+             Case{"no key configured", [&] { serveSigned(MW_AD_FIXTURE); }, false, "packaged",
+                  "no public key is configured"},
              Case{"not found", [&] { server->answerWith(404, "gone"); }, true, "packaged", "the server answered 404"},
-             Case{"too slow", [&] {
+             Case{"too slow",
+                  [&] {
                       serveSigned(MW_AD_FIXTURE);
                       server->hold();
                       runtime::module::ModuleFetch::useTotalTimeoutForTests(300);
@@ -252,7 +257,12 @@ TEST_F(InGameAdTest, RemovalAskedForWhileLoadingHappensWhenTheLoadEnds) {
              Case{"remote loads", [&] { serveSigned(MW_AD_FIXTURE); }, HOUSE_AD, false, true, heard},
              Case{"remote fails", [&] { server->answerWith(500, "down"); }, MW_AD_FIXTURE, false, false, {}},
              Case{"packaged loads", [&] { server->answerWith(500, "down"); }, MW_AD_FIXTURE, true, true, heard},
-             Case{"packaged fails", [&] { server->answerWith(500, "down"); }, "/nonexistent/libhousead.so", true, false, {}},
+             Case{"packaged fails",
+                  [&] { server->answerWith(500, "down"); },
+                  "/nonexistent/libhousead.so",
+                  true,
+                  false,
+                  {}},
          }) {
         runtime::core::Log::clear();
         hostLog.clear();
@@ -301,9 +311,10 @@ TEST_F(InGameAdTest, NextGoesToTheModuleOnlyOnceLoadedAndRemovingTwiceRemovesOnc
     ASSERT_TRUE(settle(*ad));
     ad->showNextAd();
     ad->showNextAd();
-    EXPECT_THAT(adFixtureLines(), ElementsAre("its code runs", "callback assigned", std::string("setGameId ") + GAME_ID,
-                                              std::string("log gameView.") + GAME_ID, std::string("next next_") + GAME_ID,
-                                              std::string("next next_") + GAME_ID));
+    EXPECT_THAT(adFixtureLines(),
+                ElementsAre("its code runs", "callback assigned", std::string("setGameId ") + GAME_ID,
+                            std::string("log gameView.") + GAME_ID, std::string("next next_") + GAME_ID,
+                            std::string("next next_") + GAME_ID));
     ad->shutdownAd();
     ad->shutdownAd();
     EXPECT_EQ(std::count(hostLog.begin(), hostLog.end(), "0: shutting down ad"), 1);
@@ -322,7 +333,8 @@ TEST_F(InGameAdTest, ModuleMessagesAreLoggedAndOpenLinkIsCountedAndHandedToTheLi
     ASSERT_EQ(handler->handled.size(), 1u);
     EXPECT_EQ(handler->handled[0], (ParsedURL{"https", "www.pellory-games.example/games/x?from=ad"}));
     // The click was counted with its address.
-    EXPECT_EQ(sentMetrics(std::string("adClick.") + GAME_ID + ".https://www.pellory-games.example/games/x?from=ad"), 1u);
+    EXPECT_EQ(sentMetrics(std::string("adClick.") + GAME_ID + ".https://www.pellory-games.example/games/x?from=ad"),
+              1u);
 }
 
 TEST_F(InGameAdTest, InTheDesktopBuildALinkFromTheAdOpensNothing) {
@@ -344,9 +356,10 @@ TEST_F(InGameAdTest, ErrorsOfTheModuleAreLoggedAndEverythingItStartedEndsWithIt)
     hostLog.clear();
     adAction(*ad, "throw");
     loop().advance(1);
-    EXPECT_THAT(hostLog, ElementsAre("2: [AD MODULE ERROR] id=0,error=ad fixture: a timer broke/raw=[UncaughtErrorEvent "
-                                     "type=\"uncaughtError\" where=\"timer\"]",
-                                     "2: --->stack:(none; the error ended the module's timer event)"));
+    EXPECT_THAT(hostLog,
+                ElementsAre("2: [AD MODULE ERROR] id=0,error=ad fixture: a timer broke/raw=[UncaughtErrorEvent "
+                            "type=\"uncaughtError\" where=\"timer\"]",
+                            "2: --->stack:(none; the error ended the module's timer event)"));
     // Things of the module's wherever it put them: on the stage itself, a timer, a frame listener.
     adAction(*ad, "leave");
     loop().advance(250);

@@ -15,7 +15,8 @@ TEST_F(MainTest, EntryStartsTheBuildsVisitAndAControllerThatLoadsTheGame) {
     runtime::testing::LoopbackServer server;
     runtime::net::AnalyticsClient::useServiceUrlForTests(server.url("/collect"));
     BuildSettings settings;
-    settings.analytics = {6102, "00000000000000aa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "https://desktop.pellory-games.example/"};
+    settings.analytics = {6102, "00000000000000aa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                          "https://desktop.pellory-games.example/"};
     BuildSettings::useForTests(settings);
     AppShell shell;
     shell.logSink = catchLog();
@@ -30,7 +31,8 @@ TEST_F(MainTest, EntryStartsTheBuildsVisitAndAControllerThatLoadsTheGame) {
     ASSERT_TRUE(runtime::testing::turnUntil([] { return !runtime::net::AnalyticsClient::instance().sending(); }));
     ASSERT_GE(server.count(), 1u);
     auto body = nlohmann::json::parse(server.received()[0].body);
-    EXPECT_EQ(body["visit"], nlohmann::json({{"game", 6102}, {"guid", "00000000000000aa"},
+    EXPECT_EQ(body["visit"], nlohmann::json({{"game", 6102},
+                                             {"guid", "00000000000000aa"},
                                              {"source", "https://desktop.pellory-games.example/"}}));
     EXPECT_EQ(server.received()[0].header("X-Api-Key"), "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
     // The key goes to the service only, never into either log.

@@ -13,10 +13,10 @@
 namespace host::gamewrapper::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using runtime::events::Event;
 using runtime::events::KeyboardEvent;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr const char* PAGE = "https://www.pellory-games.example/selector/nook/index.html";
 
@@ -35,7 +35,8 @@ protected:
         auto view = std::make_unique<WatchedView>(&released);
         web = view.get();
         auto close = std::make_shared<ui::InlineCommand>("Close", [this] { closes++; });
-        shim = std::make_shared<MoreGamesShim>(runtime::geom::Rect{0, 0, 1024, 600}, close, handler, PAGE, std::move(view));
+        shim = std::make_shared<MoreGamesShim>(runtime::geom::Rect{0, 0, 1024, 600}, close, handler, PAGE,
+                                               std::move(view));
     }
     void TearDown() override {
         shim.reset();
@@ -149,7 +150,6 @@ struct Navigation {
 };
 void PrintTo(const Navigation& c, std::ostream* os) { *os << c.name; }
 
-
 class NavigationTest : public MoreGamesShimTest, public ::testing::WithParamInterface<Navigation> {};
 
 TEST_P(NavigationTest, TheHostDecidesEveryNavigationAwayFromThePage) {
@@ -169,20 +169,22 @@ TEST_P(NavigationTest, TheHostDecidesEveryNavigationAwayFromThePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavigationTest,
-    ::testing::Values(
-        Navigation{"ThePageItselfSpeltOtherwise", "HTTPS://www.Pellory-Games.example:443/selector/nook/index.html#games",
-                   false, false, true, true, std::nullopt, "Loading..."},
-        Navigation{"ALink", "https://www.pellory-games.example/games/hidden-harbour", false, false, true, false,
-                   ParsedURL{"https", "www.pellory-games.example/games/hidden-harbour"}, "Loading..."},
-        Navigation{"AStoreLink", "amazon://com.pellory.quietmeadow", false, false, true, false,
-                   ParsedURL{"amazon", "com.pellory.quietmeadow"}, "Loading..."},
-        Navigation{"ANewWindow", "https://www.pellory-games.example/games/", false, true, true, false,
-                   ParsedURL{"https", "www.pellory-games.example/games/"}, "Loading..."},
-        Navigation{"ThePageInANewWindow", PAGE, false, true, true, false, std::nullopt, "Loading..."},
-        Navigation{"ARedirectOfTheFirstLoad", "https://elsewhere.example/landing", true, false, false, false,
-                   ParsedURL{"https", "elsewhere.example/landing"}, "Please check your internet connection."},
-        Navigation{"ARedirectLater", "https://elsewhere.example/landing", true, false, true, false,
-                   ParsedURL{"https", "elsewhere.example/landing"}, "Loading..."}),
+    ::testing::Values(Navigation{"ThePageItselfSpeltOtherwise",
+                                 "HTTPS://www.Pellory-Games.example:443/selector/nook/index.html#games", false, false,
+                                 true, true, std::nullopt, "Loading..."},
+                      Navigation{"ALink", "https://www.pellory-games.example/games/hidden-harbour", false, false, true,
+                                 false, ParsedURL{"https", "www.pellory-games.example/games/hidden-harbour"},
+                                 "Loading..."},
+                      Navigation{"AStoreLink", "amazon://com.pellory.quietmeadow", false, false, true, false,
+                                 ParsedURL{"amazon", "com.pellory.quietmeadow"}, "Loading..."},
+                      Navigation{"ANewWindow", "https://www.pellory-games.example/games/", false, true, true, false,
+                                 ParsedURL{"https", "www.pellory-games.example/games/"}, "Loading..."},
+                      Navigation{"ThePageInANewWindow", PAGE, false, true, true, false, std::nullopt, "Loading..."},
+                      Navigation{"ARedirectOfTheFirstLoad", "https://elsewhere.example/landing", true, false, false,
+                                 false, ParsedURL{"https", "elsewhere.example/landing"},
+                                 "Please check your internet connection."},
+                      Navigation{"ARedirectLater", "https://elsewhere.example/landing", true, false, true, false,
+                                 ParsedURL{"https", "elsewhere.example/landing"}, "Loading..."}),
     [](const ::testing::TestParamInfo<Navigation>& info) { return std::string(info.param.name); });
 
 TEST_F(MoreGamesShimTest, CloseStopsListeningAtOnceAndReleasesTheViewAfterTheEvent) {

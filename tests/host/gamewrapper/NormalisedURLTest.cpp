@@ -15,7 +15,6 @@ struct Spelling {
 };
 void PrintTo(const Spelling& c, std::ostream* os) { *os << c.name; }
 
-
 class NormalisedURLTest : public ::testing::TestWithParam<Spelling> {};
 
 TEST_P(NormalisedURLTest, SpellingsOfOneAddressMeet) {
@@ -26,7 +25,8 @@ TEST_P(NormalisedURLTest, SpellingsOfOneAddressMeet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormalisedURLTest,
     ::testing::Values(
-        Spelling{"SchemeAndHostCase", "HTTPS://WWW.Example.com/Selector/index.html", "https://www.example.com/Selector/index.html", true},
+        Spelling{"SchemeAndHostCase", "HTTPS://WWW.Example.com/Selector/index.html",
+                 "https://www.example.com/Selector/index.html", true},
         Spelling{"PathCaseCounts", "https://example.com/a.html", "https://example.com/A.html", false},
         Spelling{"DefaultPort", "http://example.com:80/a", "http://example.com/a", true},
         Spelling{"DefaultPortOfHttps", "https://example.com:443/a", "https://example.com/a", true},

@@ -47,8 +47,10 @@ TEST_F(ReloadTest, TwentyLoadsStartAlikeAndLeaveNothingBehind) {
         // The stage's rate when the game arrives is the host's (it keeps the last game's rate).
         start.erase("orgFrameRate");
         EXPECT_FALSE(start.contains("playedInLastRound")) << "round " << round;
-        if (round == 0) firstStart = start;
-        else EXPECT_EQ(start, firstStart) << "round " << round << " started differently";
+        if (round == 0)
+            firstStart = start;
+        else
+            EXPECT_EQ(start, firstStart) << "round " << round << " started differently";
 
         // A game played: Easy chosen, a few clicks on the first scene, its clock running.
         gameAction(*w, "setVar,playedInLastRound,1;setVar,difficultyMode,normal;startGameEasy");

@@ -80,14 +80,14 @@ TEST_F(SplashFileTest, FilesThatAreNotWhatTheyClaimAreRefusedWithTheReason) {
     putU32(memory, 12, 4096);
     putU32(memory, 16, 4096);
     putU32(memory, 24, 3);
-    for (const Case& c : {Case{"empty", "", "wrong signature"}, Case{"other file", "PNG....", "wrong signature"},
-                          Case{"version", version, "version 2 is not read here"},
-                          Case{"size", huge, "its size 5000x4 is out of range"},
-                          Case{"frames", many, "1000 frames is out of range"}, Case{"rate", rate, "frame rate is out of range"},
-                          Case{"memory", memory, "would take too much memory"},
-                          Case{"cut", good.substr(0, good.size() - 2), "frame 0 is cut short"},
-                          Case{"header cut", good.substr(0, 20), "it is cut short"},
-                          Case{"trailing", good + "x", "it goes on after its last frame"}})
+    for (const Case& c :
+         {Case{"empty", "", "wrong signature"}, Case{"other file", "PNG....", "wrong signature"},
+          Case{"version", version, "version 2 is not read here"}, Case{"size", huge, "its size 5000x4 is out of range"},
+          Case{"frames", many, "1000 frames is out of range"}, Case{"rate", rate, "frame rate is out of range"},
+          Case{"memory", memory, "would take too much memory"},
+          Case{"cut", good.substr(0, good.size() - 2), "frame 0 is cut short"},
+          Case{"header cut", good.substr(0, 20), "it is cut short"},
+          Case{"trailing", good + "x", "it goes on after its last frame"}})
         EXPECT_THAT(readError(c.bytes), HasSubstr(c.reason)) << c.what;
     auto none = SplashFile::read(path("missing.dat"));
     ASSERT_FALSE(none);

@@ -41,12 +41,13 @@ TEST_F(StoreBuildTest, EachShippedSettingsFileHoldsEveryFieldOfItsBuild) {
     };
     // The DESKTOP build's page is the small one shipped beside the program.
     const std::string shippedPage = "file://" + std::string(MW_SOURCE_DIR) + "/host/settings/more-games/index.html";
-    for (const Case& c : {Case{"host-nook", 6100, "https://www.pellory-games.example/selector/nook/index.html",
-                               "/selector/amazon/GameAdsOcean.so", "nookdetails://2940000000001"},
-                          Case{"host-amazon", 6101, "https://www.pellory-games.example/selector/amazon/index.html",
-                               "/selector/amazon/GameAds.so", "https://www.amazon-store.example/gp/product/B0PELLORY01"},
-                          Case{"host", 6102, shippedPage.c_str(), "/selector/nook/GameAdsOcean.so",
-                               "https://www.amazon-store.example/gp/product/B0PELLORY01"}}) {
+    for (const Case& c :
+         {Case{"host-nook", 6100, "https://www.pellory-games.example/selector/nook/index.html",
+               "/selector/amazon/GameAdsOcean.so", "nookdetails://2940000000001"},
+          Case{"host-amazon", 6101, "https://www.pellory-games.example/selector/amazon/index.html",
+               "/selector/amazon/GameAds.so", "https://www.amazon-store.example/gp/product/B0PELLORY01"},
+          Case{"host", 6102, shippedPage.c_str(), "/selector/nook/GameAdsOcean.so",
+               "https://www.amazon-store.example/gp/product/B0PELLORY01"}}) {
         BuildSettings s = shipped(c.program);
         EXPECT_EQ(s.analytics.gameNumber, c.gameNumber) << c.program;
         EXPECT_EQ(s.analytics.guid.size(), 16u) << c.program;
@@ -62,7 +63,8 @@ TEST_F(StoreBuildTest, EachShippedSettingsFileHoldsEveryFieldOfItsBuild) {
         EXPECT_EQ(s.directLinks[0].url, c.firstLink) << c.program;
     }
     EXPECT_TRUE(runtime::core::Log::lines().empty()) << "nothing about the files was worth a line";
-    EXPECT_TRUE(std::filesystem::exists(std::string(MW_OUT_DIR) + "/more-games/index.html")) << "the page beside the host";
+    EXPECT_TRUE(std::filesystem::exists(std::string(MW_OUT_DIR) + "/more-games/index.html"))
+        << "the page beside the host";
 }
 
 TEST_F(StoreBuildTest, SettingsOfTheWrongKindAreNamedNotShownAndLeftEmpty) {

@@ -62,11 +62,11 @@ protected:
         std::ofstream(dir_ / "host.settings.json")
             << R"({"inGameAdURL": "https://www.pellory-games.example/selector/nook/GameAdsOcean.so", "localAdURL": ")"
             << MW_OUT_DIR << R"(/libhousead.so"})";
-        host_ = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{},
-                                              std::vector<std::string>{"MW_LOG=1", "SDL_AUDIODRIVER=dummy",
-                                                                       "MW_DATA_DIR=" + (dir_ / "data").string(),
-                                                                       "MW_SETTINGS=" + (dir_ / "host.settings.json").string()},
-                                              dir_ / "stderr.txt");
+        host_ = std::make_unique<HostProcess>(
+            std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{},
+            std::vector<std::string>{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir_ / "data").string(),
+                                     "MW_SETTINGS=" + (dir_ / "host.settings.json").string()},
+            dir_ / "stderr.txt");
         ASSERT_TRUE(host_->started());
         ASSERT_TRUE(host_->waitFor("DifferenceGame: the first menu is \"root\"", START_MS)) << host_->errors();
         window_ = host_->window("Marshwell", 5000);
@@ -142,10 +142,12 @@ TEST_F(AdWindowTest, TheOptionsButtonsShowTheHouseAdTheNextOneAndRemoveIt) {
     clickAndWait(SHOW_X, REMOVE_Y, "host: shutting down ad", 500);
     Shot removed = shot("ad-removed");
     ASSERT_EQ(removed.width, 1024);
-    EXPECT_EQ(removed.area(BANNER_X, BANNER_Y, BANNER_W, BANNER_H), before.area(BANNER_X, BANNER_Y, BANNER_W, BANNER_H));
+    EXPECT_EQ(removed.area(BANNER_X, BANNER_Y, BANNER_W, BANNER_H),
+              before.area(BANNER_X, BANNER_Y, BANNER_W, BANNER_H));
 
     std::string e = host_->errors();
-    EXPECT_NE(e.find("host: [ERROR] could not load ad from server. We will load local version.:"), std::string::npos) << e;
+    EXPECT_NE(e.find("host: [ERROR] could not load ad from server. We will load local version.:"), std::string::npos)
+        << e;
     EXPECT_NE(e.find("house ad: gameView.pellory.marshwell"), std::string::npos) << e;
     host_->signal(SIGTERM);
     EXPECT_EQ(host_->waitForExit(10000), 0);

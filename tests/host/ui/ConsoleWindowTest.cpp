@@ -56,9 +56,8 @@ protected:
         Loop::reset(false, 1024, 600);
         game_ = std::make_unique<StageWindow>("Console window test", 1024, 600);
         game_->show();
-        harness_ = std::make_unique<TestHarness>(nullptr, [](const NativeWindowOptions& o) {
-            return std::make_unique<GtkNativeWindow>(o, 1024);
-        });
+        harness_ = std::make_unique<TestHarness>(
+            nullptr, [](const NativeWindowOptions& o) { return std::make_unique<GtkNativeWindow>(o, 1024); });
         std::vector<std::shared_ptr<Command>> commands;
         for (const char* label : {"Pause", "Resume", "Quit", "Test"})
             commands.push_back(std::make_shared<InlineCommand>(label, [this, label] { ran_.push_back(label); }));
@@ -126,7 +125,8 @@ TEST_F(ConsoleWindowTest, ErrorLineShowsRedAndBoldUnderTheOthersInAScreenshot) {
     harness_->log("Game Loaded successfully.");
     harness_->log("[ERROR] could not load game:no such file", 2);
     waitUntilShown();
-    std::string keep = (std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts" / "console" / "red-line.png").string();
+    std::string keep =
+        (std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts" / "console" / "red-line.png").string();
     cairo_surface_t* shot = test::screenshot(keep);
     ASSERT_NE(shot, nullptr);
     // The lines from the log's top: the start line and the first message in black, then the error.

@@ -2,8 +2,8 @@
 // HTTP server on 127.0.0.1: where the view shows, the host's veto of links, a redirect and new
 // windows (the server never sees what was vetoed) while the page's own frames load inside, a
 // page that cannot load, a load that ends after Close, and the keys the game does not hear.
-#include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/GtkWebView.h"
+#include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/InlineCommand.h"
 #include "host/ui/StageWindow.h"
 
@@ -21,12 +21,12 @@
 
 #include <arpa/inet.h>
 #include <cmath>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <condition_variable>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace host::ui {
 namespace {
@@ -46,7 +46,8 @@ const char* PAGE = R"(<!DOCTYPE html><html><body style="margin:0">
 <iframe id="frame" src="/frame.html" style="position:absolute;left:0;top:200px" width="300" height="100"></iframe>
 </body></html>)";
 // The frame moves itself on: a navigation of the page's frame, which loads inside it.
-const char* FRAME = "<html><body>frame<script>setTimeout(function(){ location.href = '/frame2.html'; }, 50);</script></body></html>";
+const char* FRAME =
+    "<html><body>frame<script>setTimeout(function(){ location.href = '/frame2.html'; }, 50);</script></body></html>";
 
 // The pages on a real server: each request's path is recorded; /slow.html waits for release().
 class PageServer {
@@ -129,7 +130,8 @@ protected:
         auto close = std::make_shared<InlineCommand>("Close", [] {});
         auto view = std::make_unique<GtkWebView>(*window_);
         view_ = view.get();
-        shim_ = std::make_shared<MoreGamesShim>(runtime::geom::Rect{0, 0, 1024, 600}, close, handler_, url, std::move(view));
+        shim_ = std::make_shared<MoreGamesShim>(runtime::geom::Rect{0, 0, 1024, 600}, close, handler_, url,
+                                                std::move(view));
         Loop::instance().stage().addChild(shim_);
     }
     void close() {
@@ -179,7 +181,8 @@ TEST_F(GtkWebViewTest, PageShowsOnceLoadedOverItsAreaAndFollowsTheWindowsPlaceme
 
     // Half the window: half the stage, and the view with it.
     gtk_window_resize(window_->window(), 512, 300);
-    ASSERT_TRUE(test::waitFor([&] { return allocation().width > 1 && allocation().width < 600; })) << "the view did not follow";
+    ASSERT_TRUE(test::waitFor([&] { return allocation().width > 1 && allocation().width < 600; }))
+        << "the view did not follow";
     a = allocation();
     EXPECT_NEAR(a.x, area.x / 2, 1);
     EXPECT_NEAR(a.y, area.y / 2, 1);
@@ -203,7 +206,8 @@ TEST_F(GtkWebViewTest, LinksRedirectsAndNewWindowsAreVetoedAndHandedOnWhileTheFr
     ASSERT_EQ(test::runCommand({"xdotool", "mousemove", str(ox + a.x + 150), str(oy + a.y + 30), "click", "1"}), 0);
     ASSERT_TRUE(test::waitFor([&] { return handler_->handled.size() == 1; }, LOAD_MS)) << "the link was not handed on";
     clickInPage("blank");
-    ASSERT_TRUE(test::waitFor([&] { return handler_->handled.size() == 2; }, LOAD_MS)) << "the new window was not handed on";
+    ASSERT_TRUE(test::waitFor([&] { return handler_->handled.size() == 2; }, LOAD_MS))
+        << "the new window was not handed on";
     clickInPage("away");
     ASSERT_TRUE(test::waitFor([&] { return handler_->handled.size() == 3; }, LOAD_MS));
     EXPECT_THAT(handler_->handled, ElementsAre(ParsedURL{"http", pages_.hostAndPort() + "/elsewhere.html"},

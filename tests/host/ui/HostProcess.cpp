@@ -93,8 +93,8 @@ unsigned long HostProcess::window(const std::string& title, int timeoutMs) {
     gint64 end = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
     while (g_get_monotonic_time() < end && !ended()) {
         // Both conditions: xdotool matches either of them by default.
-        std::string out = commandOutput(
-            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name", "^" + title + "$"});
+        std::string out = commandOutput({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_),
+                                         "--name", "^" + title + "$"});
         if (!out.empty()) return std::stoul(out);
         pumpFor(50);
     }
@@ -118,8 +118,8 @@ constexpr const char* MAIN_MENU = "DifferenceGame: the first menu is \"root\"";
 constexpr int START_MS = 20000, FADE_IN_MS = 1500;
 } // namespace
 
-std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir, const std::vector<std::string>& environment,
-                                             unsigned long& window) {
+std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& environment, unsigned long& window) {
     window = 0;
     std::vector<std::string> env{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir / "data").string()};
     env.insert(env.end(), environment.begin(), environment.end());

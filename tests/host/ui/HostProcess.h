@@ -50,7 +50,7 @@ void pumpFor(int ms);
 // dummy audio, its records in `dir`/data and `environment` added, waited for until the game
 // shows its main menu and its fade-in is over. Null, with the test failed, when it did not get
 // there; `window` is its window's id then.
-std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir, const std::vector<std::string>& environment,
-                                             unsigned long& window);
+std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir,
+                                             const std::vector<std::string>& environment, unsigned long& window);
 
 } // namespace host::ui::test

@@ -34,8 +34,8 @@ class HostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TestDisplay::get()) GTEST_SKIP() << "Xvfb is not installed";
-        dir_ = fs::temp_directory_path() /
-               ("mw-host-window-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("mw-host-window-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         host_ = startToMainMenu(dir_, extraEnvironment_, window_);
@@ -49,7 +49,8 @@ protected:
     // The quit sequence in the host's log and the module's trace, in its order.
     void expectQuitSequence() {
         std::string e = host_->errors();
-        size_t shutting = e.find("host: shutting down game"), quitting = e.find("on container message:plwGameQuitting/0");
+        size_t shutting = e.find("host: shutting down game"),
+               quitting = e.find("on container message:plwGameQuitting/0");
         ASSERT_NE(shutting, std::string::npos) << e;
         ASSERT_NE(quitting, std::string::npos) << e;
         EXPECT_LT(shutting, quitting);
@@ -57,7 +58,8 @@ protected:
 
     static std::string str(double v) { return std::to_string(int(v)); }
     void clickAt(unsigned long window, double x, double y) {
-        EXPECT_EQ(runCommand({"xdotool", "mousemove", "--window", std::to_string(window), str(x), str(y), "click", "1"}), 0);
+        EXPECT_EQ(
+            runCommand({"xdotool", "mousemove", "--window", std::to_string(window), str(x), str(y), "click", "1"}), 0);
     }
     void pressN() { EXPECT_EQ(runCommand({"xdotool", "key", "n"}), 0); }
     // The window's place and size on the screen: x, y, width, height.
@@ -72,9 +74,11 @@ protected:
     }
     // The centre of the console's button of that label, in its window, as the console lays it out.
     static std::pair<double, double> consoleButton(const std::string& label) {
-        gamewrapper::TestHarness layout(nullptr, [](const NativeWindowOptions& o) { return std::make_unique<NativeWindow>(o); });
+        gamewrapper::TestHarness layout(nullptr,
+                                        [](const NativeWindowOptions& o) { return std::make_unique<NativeWindow>(o); });
         std::vector<std::shared_ptr<Command>> commands;
-        for (const char* l : {"Pause", "Resume", "Quit", "Test"}) commands.push_back(std::make_shared<InlineCommand>(l, [] {}));
+        for (const char* l : {"Pause", "Resume", "Quit", "Test"})
+            commands.push_back(std::make_shared<InlineCommand>(l, [] {}));
         layout.createConsole(commands);
         for (const auto& b : layout.buttonLayout()->buttons())
             if (b->cmd()->getLabel() == label)
@@ -93,7 +97,9 @@ protected:
 // shipped there too (the tests' own settings name no file).
 class HostWindowWithShippedSettingsTest : public HostWindowTest {
 protected:
-    HostWindowWithShippedSettingsTest() { extraEnvironment_ = {"MW_SETTINGS=" + std::string(MW_OUT_DIR) + "/host.settings.json"}; }
+    HostWindowWithShippedSettingsTest() {
+        extraEnvironment_ = {"MW_SETTINGS=" + std::string(MW_OUT_DIR) + "/host.settings.json"};
+    }
 };
 
 TEST_F(HostWindowTest, SplashFirstThenTheMainMenuBroughtUpByTheHandshake) {
@@ -131,7 +137,8 @@ TEST_F(HostWindowTest, FocusAwayAndBackPausesAndResumesTheGameOnceEach) {
     EXPECT_EQ(host_->count("on container message:plwGameResumed/0"), 1u) << host_->errors();
     // The main menu's music stops with the focus and starts again when it comes back.
     std::string e = host_->errors();
-    size_t pausing = e.find("on container message:plwGamePausing/0"), resumed = e.find("on container message:plwGameResumed/0");
+    size_t pausing = e.find("on container message:plwGamePausing/0"),
+           resumed = e.find("on container message:plwGameResumed/0");
     EXPECT_NE(e.rfind("music started:music", pausing), std::string::npos) << "no music on the main menu\n" << e;
     size_t stopped = e.find("music stopped:music", pausing);
     EXPECT_LT(stopped, resumed) << "the music played on while the focus was away\n" << e;
@@ -178,7 +185,8 @@ TEST_F(HostWindowTest, ConsoleStandsBesideTheGameWhichKeepsTheKeys) {
     unsigned long console = host_->window("Test console", 5000);
     ASSERT_NE(console, 0u) << "no console window";
     EXPECT_EQ(geometry(console), (std::vector<int>{1024, 0, 600, 800}));
-    EXPECT_NE(commandOutput({"xdotool", "getwindowfocus"}), std::to_string(console) + "\n") << "the console took the focus";
+    EXPECT_NE(commandOutput({"xdotool", "getwindowfocus"}), std::to_string(console) + "\n")
+        << "the console took the focus";
     // A key with the pointer over the game after the console appeared: the game hears it.
     EXPECT_EQ(runCommand({"xdotool", "mousemove", "--window", std::to_string(window_), "300", "300"}), 0);
     pressN();
@@ -217,12 +225,14 @@ TEST_F(HostWindowTest, ConsolesPauseResumeAndQuitActOnTheGameAndQuitLeavesAnEmpt
         for (int x = 5; x < 1024; x += 101) points.push_back({x, y});
     auto px = test::screenPixels(points);
     ASSERT_FALSE(px.empty());
-    for (size_t i = 0; i < px.size(); i++) ASSERT_EQ(px[i], px[0]) << "at " << points[i].first << "," << points[i].second;
+    for (size_t i = 0; i < px.size(); i++)
+        ASSERT_EQ(px[i], px[0]) << "at " << points[i].first << "," << points[i].second;
     host_->signal(SIGTERM);
     EXPECT_EQ(host_->waitForExit(10000), 0);
 }
 
-TEST_F(HostWindowWithShippedSettingsTest, MoreGamesShowsThePageWhoseLinksGoToTheHandlerAndCloseGivesTheGameItsKeysBack) {
+TEST_F(HostWindowWithShippedSettingsTest,
+       MoreGamesShowsThePageWhoseLinksGoToTheHandlerAndCloseGivesTheGameItsKeysBack) {
     focus(window_);
     pumpFor(300);
     // The main menu's More Games button.
@@ -238,8 +248,8 @@ TEST_F(HostWindowWithShippedSettingsTest, MoreGamesShowsThePageWhoseLinksGoToThe
     if (!shown) cairo_surface_destroy(test::screenshot((dir_.parent_path() / "mw-more-games-failed.png").string()));
     ASSERT_TRUE(shown) << "the page did not show\n" << host_->errors();
     pressN();
-    clickAt(window_, 152, 120);  // the link to another game
-    clickAt(window_, 140, 294);  // the link to a new window
+    clickAt(window_, 152, 120); // the link to another game
+    clickAt(window_, 140, 294); // the link to a new window
     EXPECT_TRUE(host_->waitFor("ShimURLHandler: link https://www.pellory-games.example/games/ not opened", 5000))
         << host_->errors();
     EXPECT_EQ(host_->count("ShimURLHandler: link https://www.pellory-games.example/games/hidden-harbour not opened "

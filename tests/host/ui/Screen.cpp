@@ -15,7 +15,8 @@ void PrintTo(const Pixel& p, std::ostream* os) { *os << "rgb(" << p.r << "," << 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * 1000;
     // A wake-up now and then, so that the wait ends even when no event comes.
-    guint wake = g_timeout_add(10, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+    guint wake = g_timeout_add(
+        10, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
     bool ok = done();
     while (!ok && g_get_monotonic_time() < deadline) {
         g_main_context_iteration(nullptr, TRUE);

@@ -1,9 +1,9 @@
 // The host's drawn button and its one-row layout, on a stage of the manual clock: the button's
 // size and labels, its colours, its click running its command (and no more once disposed), and
 // the row's order and gaps.
+#include "host/ui/SimpleButton.h"
 #include "host/ui/ButtonLayout.h"
 #include "host/ui/InlineCommand.h"
-#include "host/ui/SimpleButton.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/display/Stage.h"
@@ -28,7 +28,8 @@ protected:
     }
     runtime::display::Stage& stage() { return Loop::instance().stage(); }
     std::shared_ptr<SimpleButton> button(const std::string& label) {
-        return std::make_shared<SimpleButton>(std::make_shared<InlineCommand>(label, [this, label] { ran.push_back(label); }));
+        return std::make_shared<SimpleButton>(
+            std::make_shared<InlineCommand>(label, [this, label] { ran.push_back(label); }));
     }
     void click(double x, double y) {
         stage().mouseDown(x, y);
@@ -38,7 +39,8 @@ protected:
     uint32_t pixel(int x, int y) {
         cairo_surface_t* s = stage().surface();
         cairo_surface_flush(s);
-        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                 y * cairo_image_surface_get_stride(s))[x] &
                0xFFFFFF;
     }
     std::vector<std::string> ran;

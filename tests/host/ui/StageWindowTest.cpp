@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <gdk/gdkx.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gdk/gdkx.h>
 #include <memory>
 #include <unistd.h>
 
@@ -68,9 +68,8 @@ protected:
             auto& k = static_cast<KeyboardEvent&>(e);
             keysDown_.push_back({k.keyCode, k.charCode});
         });
-        stage_->addEventListener(KeyboardEvent::KEY_UP, [this](Event& e) {
-            keysUp_.push_back(static_cast<KeyboardEvent&>(e).keyCode);
-        });
+        stage_->addEventListener(KeyboardEvent::KEY_UP,
+                                 [this](Event& e) { keysUp_.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
         stage_->addEventListener(MouseEvent::MOUSE_LEAVE, [this](Event&) { leaves_++; });
         stage_->addEventListener(Event::ACTIVATE, [this](Event&) { activations_.push_back(true); });
         stage_->addEventListener(Event::DEACTIVATE, [this](Event&) { activations_.push_back(false); });
@@ -102,8 +101,9 @@ protected:
 
     // Waits until the stage has rendered what it holds and the window has shown it.
     void waitForStageOnScreen() {
-        ASSERT_TRUE(waitFor([&] { return renderedFrame_ > 0 && !stage_->hasDamage() && drawnFrame_ >= renderedFrame_; }))
-            << "the stage was not drawn";
+        ASSERT_TRUE(waitFor([&] {
+            return renderedFrame_ > 0 && !stage_->hasDamage() && drawnFrame_ >= renderedFrame_;
+        })) << "the stage was not drawn";
         gdk_display_sync(gdk_display_get_default());
     }
 
@@ -211,7 +211,7 @@ TEST_F(StageWindowTest, ScaledStageIsLetterboxedAndPointerMapsBack) {
     EXPECT_EQ(px[2], RED) << "sprite";
     EXPECT_EQ(px[3], WHITE) << "stage background";
 
-    moveTo(screenPoint(60, 50 + 65));  // stage (120, 130)
+    moveTo(screenPoint(60, 50 + 65)); // stage (120, 130)
     xdotool({"click", "1"});
     ASSERT_TRUE(waitFor([&] { return clicks_ == 1; })) << "the scaled sprite was not clicked";
     EXPECT_DOUBLE_EQ(downAt_.x, 120);
@@ -256,7 +256,7 @@ TEST_F(StageWindowTest, FirstTouchDrivesThePointer) {
     ASSERT_EQ(window_->placement(), (StagePlacement{0, 0, 1}));
     touch(GDK_TOUCH_BEGIN, 150, 150, true);
     EXPECT_DOUBLE_EQ(downAt_.x, 150);
-    touch(GDK_TOUCH_BEGIN, 600, 400, false);  // a second finger is no pointer of its own
+    touch(GDK_TOUCH_BEGIN, 600, 400, false); // a second finger is no pointer of its own
     EXPECT_DOUBLE_EQ(downAt_.x, 150);
     touch(GDK_TOUCH_UPDATE, 160, 155, true);
     EXPECT_DOUBLE_EQ(stage_->mouseX(), 160);
@@ -274,7 +274,8 @@ TEST_F(StageWindowTest, FirstTouchDrivesThePointer) {
 }
 
 TEST_F(StageWindowTest, FullScreenGoesThroughWindowAndComesBackFromItsState) {
-    EXPECT_NO_THROW(stage_->setDisplayState(runtime::display::StageDisplayState::FULL_SCREEN)) << "the window refused full screen";
+    EXPECT_NO_THROW(stage_->setDisplayState(runtime::display::StageDisplayState::FULL_SCREEN))
+        << "the window refused full screen";
     // No window manager under Xvfb: its answer is made up here.
     windowState(GDK_WINDOW_STATE_FULLSCREEN, GDK_WINDOW_STATE_FULLSCREEN);
     EXPECT_EQ(stage_->displayState(), runtime::display::StageDisplayState::FULL_SCREEN);

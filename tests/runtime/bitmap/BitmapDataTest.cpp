@@ -25,8 +25,8 @@ int premultipliedTolerance(int a) { return a == 255 ? 0 : 255 / (2 * a) + 1; }
 
 TEST_F(BitmapDataTest, PixelsRoundTripThroughPremultipliedStorage) {
     BitmapData bd(8, 8, true, 0);
-    const uint32_t colours[] = {0xFFFF0000, 0xFF123456, 0x80FF0000, 0x80123456, 0xC87F3FBF, 0x10FFFFFF,
-                                0x01FF8040, 0xFFFFFFFF, 0xFF000000};
+    const uint32_t colours[] = {0xFFFF0000, 0xFF123456, 0x80FF0000, 0x80123456, 0xC87F3FBF,
+                                0x10FFFFFF, 0x01FF8040, 0xFFFFFFFF, 0xFF000000};
     for (uint32_t argb : colours) {
         bd.setPixel32(3, 4, argb);
         uint32_t got = bd.getPixel32(3, 4);
@@ -179,10 +179,12 @@ TEST_F(BitmapDataTest, PngsThatWouldDecodeToMoreThanTheLimitAreRefusedFromTheirH
     // The header's own claim decides, before anything is decoded.
     std::string claims = png;
     claims[18] = char(0x7F); // width 0x7F0A
-    EXPECT_EQ(refusal(claims, 650439), "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
+    EXPECT_EQ(refusal(claims, 650439),
+              "a picture of 32522x5 pixels decodes to 650440 bytes, more than the 650439 allowed");
     for (int i = 16; i < 24; ++i) claims[size_t(i)] = char(0xFF); // the largest sides a header can claim
-    EXPECT_EQ(refusal(claims, SIZE_MAX), "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
-                       std::to_string(SIZE_MAX) + " allowed");
+    EXPECT_EQ(refusal(claims, SIZE_MAX),
+              "a picture of 4294967295x4294967295 pixels decodes to more than 2^64 bytes, more than the " +
+                  std::to_string(SIZE_MAX) + " allowed");
     claims[16] = claims[17] = claims[18] = claims[19] = 0; // width 0
     EXPECT_EQ(refusal(claims, 1 << 20), "a picture of 0x4294967295 pixels");
 }

@@ -48,8 +48,9 @@ protected:
 };
 
 TEST_F(CompositorTest, CopyReplacesAlphaIncludedAndClipsToBothPictures) {
-    auto src = image(3, 2, {0x80400000, 0x00000000, 0xFF0000FF, //
-                            0x11111111, 0x22222222, 0x33333333});
+    auto src = image(3, 2,
+                     {0x80400000, 0x00000000, 0xFF0000FF, //
+                      0x11111111, 0x22222222, 0x33333333});
     auto dst = image(4, 3);
     compositor.fill(*dst, {0, 0, 4, 3}, bitmap::Argb{0xFF00FF00});
     // Starts left of the source and runs past both pictures' edges.

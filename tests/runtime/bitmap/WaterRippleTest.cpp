@@ -18,7 +18,8 @@ protected:
         // Every pixel tells its place; the bottom rows are transparent.
         picture = std::make_shared<BitmapData>(W, H, true, 0);
         for (int y = 0; y < H - 4; y++)
-            for (int x = 0; x < W; x++) picture->setPixel32(x, y, 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 3) << 8);
+            for (int x = 0; x < W; x++)
+                picture->setPixel32(x, y, 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 3) << 8);
         layer = std::make_shared<display::Bitmap>(picture);
         stage().addChild(layer);
     }
@@ -73,8 +74,8 @@ TEST_F(WaterRippleTest, OnlyThePartOfADisturbanceInsideTheLayerCounts) {
     struct Case {
         double x, y, size;
         bool reaches;
-    } cases[] = {{-100, -100, 30, false}, {W + 20, 10, 30, false}, {-10, 10, 30, true}, {40, 70, 30, true},
-                 {40, 32, 4, true}, {40, 32, 0, false}};
+    } cases[] = {{-100, -100, 30, false}, {W + 20, 10, 30, false}, {-10, 10, 30, true},
+                 {40, 70, 30, true},      {40, 32, 4, true},       {40, 32, 0, false}};
     int count = 0;
     for (auto c : cases) {
         ripple.disturb(c.x, c.y, c.size, 1);

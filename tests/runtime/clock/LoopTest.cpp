@@ -21,7 +21,8 @@ class LoopTest : public runtime::testing::RuntimeFixture {
 protected:
     // Records the clock time of every frame.
     void recordFrames() {
-        frameListener = stage().addEventListener(Event::ENTER_FRAME, [this](Event&) { frameTimes.push_back(loop().now()); });
+        frameListener =
+            stage().addEventListener(Event::ENTER_FRAME, [this](Event&) { frameTimes.push_back(loop().now()); });
     }
     std::vector<double> frameTimes;
     events::ListenerId frameListener = 0;
@@ -86,7 +87,8 @@ TEST_F(LoopTest, RateChangedDuringAFrameAppliesToTheNextInterval) {
 
 TEST_F(LoopTest, FrameRunsBeforeATimerDueAtTheSameTime) {
     stage().setFrameRate(20);
-    stage().addEventListener(Event::ENTER_FRAME, [this](Event&) { seen.push_back("frame " + std::to_string(int(loop().now()))); });
+    stage().addEventListener(Event::ENTER_FRAME,
+                             [this](Event&) { seen.push_back("frame " + std::to_string(int(loop().now()))); });
     auto t = clock::Timer::once(100, [this] { seen.push_back("timer " + std::to_string(int(loop().now()))); });
     loop().advance(100);
     EXPECT_THAT(seen, ElementsAre("frame 50", "frame 100", "timer 100"));

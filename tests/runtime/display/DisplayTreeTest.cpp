@@ -238,7 +238,9 @@ TEST_F(DisplayTreeTest, LocalAndGlobalThroughScaleRotationAndTranslation) {
 
 TEST_F(DisplayTreeTest, RotationReadsBackWithinPlusMinus180) {
     auto s = named("s");
-    struct Case { double set, read; } cases[] = {{90, 90}, {270, -90}, {-190, 170}, {540, 180}, {-180, 180}, {720, 0}};
+    struct Case {
+        double set, read;
+    } cases[] = {{90, 90}, {270, -90}, {-190, 170}, {540, 180}, {-180, 180}, {720, 0}};
     for (auto c : cases) {
         s->setRotation(geom::degrees(c.set));
         EXPECT_DOUBLE_EQ(s->rotation().asDegrees(), c.read) << "set " << c.set;
@@ -248,7 +250,9 @@ TEST_F(DisplayTreeTest, RotationReadsBackWithinPlusMinus180) {
 TEST_F(DisplayTreeTest, AlphaStaysWithinZeroAndOneAndNoNumberIsZero) {
     auto s = box("s", 0, 0, 10, 10);
     stage().addChild(s);
-    struct Case { double set, read; } cases[] = {{0.5, 0.5}, {2, 1}, {-1, 0}, {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
+    struct Case {
+        double set, read;
+    } cases[] = {{0.5, 0.5}, {2, 1}, {-1, 0}, {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
     for (auto c : cases) {
         s->setAlpha(c.set);
         EXPECT_EQ(s->alpha(), c.read) << "set " << c.set;
@@ -334,8 +338,8 @@ TEST_F(DisplayTreeTest, HitTestPointWithAndWithoutShape) {
     s->graphics().drawCircle(50, 50, 50);
     s->setPosition(100, 100);
     stage().addChild(s);
-    EXPECT_TRUE(s->hitTestPoint(105, 105, false));   // the corner lies in the bounds
-    EXPECT_FALSE(s->hitTestPoint(105, 105, true));   // but outside the circle
+    EXPECT_TRUE(s->hitTestPoint(105, 105, false)); // the corner lies in the bounds
+    EXPECT_FALSE(s->hitTestPoint(105, 105, true)); // but outside the circle
     EXPECT_TRUE(s->hitTestPoint(150, 150, true));
     EXPECT_FALSE(s->hitTestPoint(250, 150, false));
 }

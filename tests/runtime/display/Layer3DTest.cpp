@@ -72,8 +72,13 @@ TEST_F(Layer3DTest, ProjectionKeepsThePlaneOfTheScreenAndShrinksWhatLiesBehindIt
 TEST_F(Layer3DTest, AnUnturnedPlaneLooksLikeTheFlatPicture) {
     auto picture = halves(60, 40);
     auto layer = show(plane(picture, 30, 20));
-    for (auto [x, y, want] : {std::tuple{29, 20, WHITE}, {30, 20, RED}, {59, 59, RED}, {60, 20, BLUE}, {89, 59, BLUE},
-                              {90, 20, WHITE}, {30, 60, WHITE}})
+    for (auto [x, y, want] : {std::tuple{29, 20, WHITE},
+                              {30, 20, RED},
+                              {59, 59, RED},
+                              {60, 20, BLUE},
+                              {89, 59, BLUE},
+                              {90, 20, WHITE},
+                              {30, 60, WHITE}})
         EXPECT_EQ(stagePixel(x, y), want) << x << "," << y;
     geom::Rect b = layer->contentBounds();
     EXPECT_NEAR(b.x, 30, 1e-9);

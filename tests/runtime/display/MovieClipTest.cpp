@@ -63,7 +63,12 @@ TEST_F(MovieClipTest, StepAndJump) {
         {"prevFrame", [](MovieClip& c) { c.prevFrame(); }, 4, false},
         {"gotoAndStop beyond the end", [](MovieClip& c) { c.gotoAndStop(9); }, 5, false},
         {"gotoAndPlay", [](MovieClip& c) { c.gotoAndPlay(2); }, 2, true},
-        {"gotoAndStop 1 then prevFrame", [](MovieClip& c) { c.gotoAndStop(1); c.prevFrame(); }, 1, false},
+        {"gotoAndStop 1 then prevFrame",
+         [](MovieClip& c) {
+             c.gotoAndStop(1);
+             c.prevFrame();
+         },
+         1, false},
     };
     for (auto& s : steps) {
         s.act(*clip);

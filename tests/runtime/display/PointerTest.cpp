@@ -44,7 +44,8 @@ protected:
     }
     // Records "<type> <object>" for each type on each object, where the event is at its target
     // (bubbling copies are left out unless `bubbles` is set).
-    void record(std::initializer_list<Sprite*> objects, std::initializer_list<const char*> types, bool bubbles = false) {
+    void record(std::initializer_list<Sprite*> objects, std::initializer_list<const char*> types,
+                bool bubbles = false) {
         for (auto* o : objects)
             for (const char* type : types)
                 o->addEventListener(type, [this, o, type, bubbles](Event& e) {
@@ -92,40 +93,54 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"only the lower one there", [](PointerTest&) {}, 50, 50, "bottom"},
         HitCase{"nothing there", [](PointerTest&) {}, 350, 350, "stage"},
         HitCase{"child of a group", [](PointerTest&) {}, 450, 50, "groupChild"},
-        HitCase{"fill of alpha 0", [](PointerTest& t) {
+        HitCase{"fill of alpha 0",
+                [](PointerTest& t) {
                     t.top->graphics().clear();
                     t.top->graphics().beginFill(0xFFFFFF, 0);
                     t.top->graphics().drawRect(0, 0, 200, 200);
-                }, 150, 150, "top"},
+                },
+                150, 150, "top"},
         HitCase{"object at alpha 0", [](PointerTest& t) { t.top->setAlpha(0); }, 150, 150, "top"},
         HitCase{"hidden object", [](PointerTest& t) { t.top->setVisible(false); }, 150, 150, "bottom"},
         HitCase{"hidden parent", [](PointerTest& t) { t.group->setVisible(false); }, 450, 50, "stage"},
         HitCase{"pointer off falls through", [](PointerTest& t) { t.top->setMouseEnabled(false); }, 150, 150, "bottom"},
         HitCase{"pointer off over nothing else", [](PointerTest& t) { t.top->setMouseEnabled(false); }, 250, 250,
                 "stage"},
-        HitCase{"container with pointer off keeps its children", [](PointerTest& t) { t.group->setMouseEnabled(false); },
-                450, 50, "groupChild"},
-        HitCase{"children off: the container takes it", [](PointerTest& t) { t.group->setMouseChildren(false); },
-                450, 50, "group"},
-        HitCase{"a shape belongs to its sprite", [](PointerTest& t) {
+        HitCase{"container with pointer off keeps its children",
+                [](PointerTest& t) { t.group->setMouseEnabled(false); }, 450, 50, "groupChild"},
+        HitCase{"children off: the container takes it", [](PointerTest& t) { t.group->setMouseChildren(false); }, 450,
+                50, "group"},
+        HitCase{"a shape belongs to its sprite",
+                [](PointerTest& t) {
                     auto shape = std::make_shared<display::Shape>();
                     shape->graphics().beginFill(0x00FF00);
                     shape->graphics().drawRect(0, 0, 50, 50);
                     shape->setPosition(150, 0);
                     t.group->addChild(shape);
-                }, 560, 10, "group"},
-        HitCase{"a picture belongs to its sprite", [](PointerTest& t) {
+                },
+                560, 10, "group"},
+        HitCase{"a picture belongs to its sprite",
+                [](PointerTest& t) {
                     t.group->addChild(std::make_shared<display::Bitmap>(std::make_shared<bitmap::BitmapData>(50, 50)));
                     t.group->getChildAt(1)->setPosition(0, 150);
-                }, 410, 160, "group"},
-        HitCase{"outside the clip", [](PointerTest& t) { t.top->setClipRect(geom::Rect{0, 0, 50, 50}); }, 170, 170,
-                "bottom"},
-        HitCase{"inside the clip", [](PointerTest& t) { t.top->setClipRect(geom::Rect{0, 0, 50, 50}); }, 120, 120,
-                "top"},
-        HitCase{"scaled and turned", [](PointerTest& t) {
+                },
+                410, 160, "group"},
+        HitCase{"outside the clip",
+                [](PointerTest& t) {
+                    t.top->setClipRect(geom::Rect{0, 0, 50, 50});
+                },
+                170, 170, "bottom"},
+        HitCase{"inside the clip",
+                [](PointerTest& t) {
+                    t.top->setClipRect(geom::Rect{0, 0, 50, 50});
+                },
+                120, 120, "top"},
+        HitCase{"scaled and turned",
+                [](PointerTest& t) {
                     t.groupChild->setScale(0.5);
                     t.groupChild->setRotation(geom::degrees(90)); // now covers x -50..0, y 0..50 of the group
-                }, 380, 10, "groupChild"}),
+                },
+                380, 10, "groupChild"}),
     [](const auto& info) { return caseName(info); });
 
 TEST_F(PointerTest, OverOutAndRollSequencesBetweenNestedSprites) {
@@ -195,13 +210,14 @@ TEST_P(PointerPressTest, ClickOnlyWhenPressAndReleaseHitTheSameObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerPressTest,
-    ::testing::Values(
-        PressCase{"same object", {{150, 150}, {160, 160}}, {"mouseDown top", "mouseUp top", "click top"}},
-        PressCase{"released on another object", {{150, 150}, {50, 50}}, {"mouseDown top", "mouseUp bottom"}},
-        PressCase{"pressed elsewhere, released here", {{600, 500}, {150, 150}}, {"mouseUp top"}},
-        PressCase{"left and came back", {{150, 150}, {50, 50}, {600, 500}, {150, 150}},
-                  {"mouseDown top", "mouseUp top", "click top"}},
-        PressCase{"released over nothing", {{450, 50}, {600, 500}}, {"mouseDown groupChild"}}),
+    ::testing::Values(PressCase{"same object", {{150, 150}, {160, 160}}, {"mouseDown top", "mouseUp top", "click top"}},
+                      PressCase{
+                          "released on another object", {{150, 150}, {50, 50}}, {"mouseDown top", "mouseUp bottom"}},
+                      PressCase{"pressed elsewhere, released here", {{600, 500}, {150, 150}}, {"mouseUp top"}},
+                      PressCase{"left and came back",
+                                {{150, 150}, {50, 50}, {600, 500}, {150, 150}},
+                                {"mouseDown top", "mouseUp top", "click top"}},
+                      PressCase{"released over nothing", {{450, 50}, {600, 500}}, {"mouseDown groupChild"}}),
     [](const auto& info) { return caseName(info); });
 
 TEST_F(PointerTest, PointerEventsBubbleAndCarryLocalCoordinates) {

@@ -284,7 +284,6 @@ struct OpaqueCase {
 };
 void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
 
-
 class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
 
 TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueDirectChildren) {
@@ -304,11 +303,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpaqueContentTest,
     ::testing::Values(
         OpaqueCase{"Plain", [](ClaimsOpaque&, display::Stage&, std::shared_ptr<ClaimsOpaque>&) {}, false},
-        OpaqueCase{"ScaledStaysARectangle", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setScale(0.6); }, false},
-        OpaqueCase{"Hidden", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setVisible(false); }, true},
-        OpaqueCase{"HalfTransparent", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setAlpha(0.5); }, true},
-        OpaqueCase{"Turned", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(geom::degrees(10)); }, true},
-        OpaqueCase{"Clipped", [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setClipRect(Rect{0, 0, 10, 10}); }, true},
+        OpaqueCase{"ScaledStaysARectangle",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setScale(0.6); }, false},
+        OpaqueCase{"Hidden",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setVisible(false); }, true},
+        OpaqueCase{"HalfTransparent",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setAlpha(0.5); }, true},
+        OpaqueCase{
+            "Turned",
+            [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setRotation(geom::degrees(10)); },
+            true},
+        OpaqueCase{"Clipped",
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) {
+                       o.setClipRect(Rect{0, 0, 10, 10});
+                   },
+                   true},
         OpaqueCase{"Masked",
                    [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>&) {
                        auto m = std::make_shared<Sprite>();
@@ -326,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true},
         OpaqueCase{"AtAHalfPixelItsEdgeIsFilled",
-                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setPosition(100, 120.5); }, true}),
+                   [](ClaimsOpaque& o, display::Stage&, std::shared_ptr<ClaimsOpaque>&) { o.setPosition(100, 120.5); },
+                   true}),
     [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
 
 } // namespace

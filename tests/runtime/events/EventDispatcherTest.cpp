@@ -48,16 +48,21 @@ protected:
     }
     void listen(display::Sprite* node, bool capture, int i) {
         std::string label = node->name() + (capture ? ".cap" : ".bub") + std::to_string(i);
-        node->addEventListener("ping", [this, label, node](Event& e) {
-            seen.push_back(label);
-            phases.push_back(std::string(phaseName(e.eventPhase())) + " " + node->name());
-            EXPECT_EQ(e.currentTarget(), node);
-            EXPECT_EQ(e.target(), c.get());
-            if (label == stopAt) {
-                if (immediate) e.stopImmediatePropagation();
-                else e.stopPropagation();
-            }
-        }, capture);
+        node->addEventListener(
+            "ping",
+            [this, label, node](Event& e) {
+                seen.push_back(label);
+                phases.push_back(std::string(phaseName(e.eventPhase())) + " " + node->name());
+                EXPECT_EQ(e.currentTarget(), node);
+                EXPECT_EQ(e.target(), c.get());
+                if (label == stopAt) {
+                    if (immediate)
+                        e.stopImmediatePropagation();
+                    else
+                        e.stopPropagation();
+                }
+            },
+            capture);
     }
     std::shared_ptr<display::Sprite> a, b, c;
     std::string stopAt;
@@ -86,7 +91,8 @@ TEST_F(EventPathTest, EventThatDoesNotBubbleStopsAtTheTarget) {
 TEST_F(EventPathTest, EventOnTheRootHasNoCapturePhase) {
     std::vector<std::string> got;
     a->addEventListener("solo", [&](Event& ev) { got.push_back(phaseName(ev.eventPhase())); });
-    a->addEventListener("solo", [&](Event&) { got.push_back("capture listener"); }, true);
+    a->addEventListener(
+        "solo", [&](Event&) { got.push_back("capture listener"); }, true);
     Event solo("solo", true);
     a->dispatchEvent(solo);
     EXPECT_THAT(got, ElementsAre("target"));
@@ -98,7 +104,9 @@ struct StopCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const StopCase& c, std::ostream* os) { *os << (c.immediate ? "stop immediately at " : "stop at ") << c.stopAt; }
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << (c.immediate ? "stop immediately at " : "stop at ") << c.stopAt;
+}
 
 class EventStopTest : public EventPathTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -115,8 +123,7 @@ TEST_P(EventStopTest, StoppingEndsPropagationAfterTheCurrentNodeOrAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventStopTest,
     ::testing::Values(
-        StopCase{"a.cap1", false, {"a.cap1", "a.cap2"}},
-        StopCase{"a.cap1", true, {"a.cap1"}},
+        StopCase{"a.cap1", false, {"a.cap1", "a.cap2"}}, StopCase{"a.cap1", true, {"a.cap1"}},
         StopCase{"b.cap1", false, {"a.cap1", "a.cap2", "b.cap1", "b.cap2"}},
         StopCase{"b.cap1", true, {"a.cap1", "a.cap2", "b.cap1"}},
         StopCase{"c.bub1", false, {"a.cap1", "a.cap2", "b.cap1", "b.cap2", "c.bub1", "c.bub2"}},
@@ -135,7 +142,8 @@ using EventDispatcherTest = runtime::testing::RuntimeFixture;
 TEST_F(EventDispatcherTest, HigherPriorityFirstThenOrderOfAdding) {
     events::EventDispatcher d;
     auto add = [&](const char* label, int priority) {
-        d.addEventListener("x", [this, label](Event&) { seen.push_back(label); }, false, priority);
+        d.addEventListener(
+            "x", [this, label](Event&) { seen.push_back(label); }, false, priority);
     };
     add("p0-first", 0);
     add("p5-first", 5);
@@ -166,10 +174,13 @@ TEST_F(EventDispatcherTest, ListenerRemovedOnANodeFurtherAlongThePathIsNotCalled
     auto child = std::make_shared<display::Sprite>();
     parent->addChild(child);
     events::ListenerId onChild = child->addEventListener("x", [this](Event&) { seen.push_back("child"); });
-    parent->addEventListener("x", [&](Event&) {
-        seen.push_back("parent capture");
-        child->removeEventListener(onChild);
-    }, true);
+    parent->addEventListener(
+        "x",
+        [&](Event&) {
+            seen.push_back("parent capture");
+            child->removeEventListener(onChild);
+        },
+        true);
     Event e("x", true);
     child->dispatchEvent(e);
     EXPECT_THAT(seen, ElementsAre("parent capture"));
@@ -183,7 +194,8 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringADispatchWaitsForTheNextEvent) {
         if (!added) {
             added = true;
             // Even with a higher priority it does not join the running dispatch.
-            d.addEventListener("x", [this](Event&) { seen.push_back("new"); }, false, 10);
+            d.addEventListener(
+                "x", [this](Event&) { seen.push_back("new"); }, false, 10);
         }
     });
     Event first("x");

@@ -73,7 +73,8 @@ TEST(BoxBlurTest, MatchesThePlainReferenceForOddWidthsAndStrides) {
         BoxBlur().blur(data.data(), w, h, stride, 2, 4, 3);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
-                ASSERT_EQ(data[size_t(y) * stride + x], plain[size_t(y) * w + x]) << "w " << w << " at " << x << "," << y;
+                ASSERT_EQ(data[size_t(y) * stride + x], plain[size_t(y) * w + x])
+                    << "w " << w << " at " << x << "," << y;
         // The bytes between the plane's rows are not touched.
         for (int y = 0; y < h; y++)
             for (int x = w; x < stride; x++) ASSERT_EQ(data[size_t(y) * stride + x], 0);

@@ -24,15 +24,15 @@ TEST_P(ColorTransformTest, ChannelsAreMultipliedThenOffsetAndClamped) {
     EXPECT_EQ(pixel(90, 90), 0xFFFFFFu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Channels, ColorTransformTest,
-    ::testing::Values(TransformCase{"identity", {}, 0xFF0000},
-                      TransformCase{"redToGreen", {.redMultiplier = 0, .greenOffset = 255}, 0x00FF00},
-                      TransformCase{"halfRed", {.redMultiplier = 0.5}, 0x800000},
-                      TransformCase{"clamped", {.redOffset = 200, .blueOffset = -50}, 0xFF0000},
-                      TransformCase{"transparent", {.alphaMultiplier = 0}, 0xFFFFFF},
-                      TransformCase{"halfAlpha", {.alphaMultiplier = 0.5}, 0xFF8080}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Channels, ColorTransformTest,
+                         ::testing::Values(TransformCase{"identity", {}, 0xFF0000},
+                                           TransformCase{
+                                               "redToGreen", {.redMultiplier = 0, .greenOffset = 255}, 0x00FF00},
+                                           TransformCase{"halfRed", {.redMultiplier = 0.5}, 0x800000},
+                                           TransformCase{"clamped", {.redOffset = 200, .blueOffset = -50}, 0xFF0000},
+                                           TransformCase{"transparent", {.alphaMultiplier = 0}, 0xFFFFFF},
+                                           TransformCase{"halfAlpha", {.alphaMultiplier = 0.5}, 0xFF8080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterFixture, TheTransformAppliesAfterTheFiltersAndGoesBackToPlainDrawing) {
     auto s = square(100, 100, 20, 20);

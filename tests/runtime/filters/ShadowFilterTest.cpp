@@ -17,7 +17,7 @@ std::shared_ptr<DropShadowFilter> shadow(double distance, double angle, double b
 struct DirectionCase {
     const char* name;
     double angle;
-    int shadowX, shadowY;   // a point only the shadow covers
+    int shadowX, shadowY;     // a point only the shadow covers
     int oppositeX, oppositeY; // the same distance on the other side
 };
 void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
@@ -77,7 +77,7 @@ TEST_F(FilterFixture, GlowSurroundsTheObjectOnEverySide) {
     for (auto [x, y] : {std::pair{98, 110}, {122, 110}, {110, 98}, {110, 122}}) {
         uint32_t p = pixel(x, y);
         EXPECT_GT(int((p >> 8) & 255), int((p >> 16) & 255)) << x << "," << y; // greener than it is red
-        EXPECT_LT(int(p & 255), 255) << x << "," << y;                       // the glow lies there
+        EXPECT_LT(int(p & 255), 255) << x << "," << y;                         // the glow lies there
     }
     EXPECT_EQ(pixel(110, 130), 0xFFFFFFu);
 }

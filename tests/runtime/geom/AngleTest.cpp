@@ -1,8 +1,8 @@
 // Angles: each reads back exactly in the unit it was made in and converts to the other, and
 // the display tree and gradients take them in either unit.
+#include "runtime/geom/Angle.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/geom/Angle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ TEST(AngleTest, ReadsBackExactlyInItsOwnUnitAndConvertsToTheOther) {
     struct Case {
         Angle angle;
         double degrees, radians;
-    } cases[] = {{degrees(90), 90, pi / 2},     {radians(pi / 2), 90, pi / 2}, {degrees(-180), -180, -pi},
-                 {radians(0.1), 0.1 * 180 / pi, 0.1}, {degrees(1e-3), 1e-3, 1e-3 * pi / 180}, {Angle(), 0, 0}};
+    } cases[] = {
+        {degrees(90), 90, pi / 2},           {radians(pi / 2), 90, pi / 2},          {degrees(-180), -180, -pi},
+        {radians(0.1), 0.1 * 180 / pi, 0.1}, {degrees(1e-3), 1e-3, 1e-3 * pi / 180}, {Angle(), 0, 0}};
     for (const Case& c : cases) {
         EXPECT_NEAR(c.angle.asDegrees(), c.degrees, 1e-12);
         EXPECT_NEAR(c.angle.asRadians(), c.radians, 1e-12);

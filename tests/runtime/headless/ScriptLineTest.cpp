@@ -1,7 +1,7 @@
 // Reading headless script lines: each command with its values, blanks of any kind between
 // them, and lines that are no command.
-#include "runtime/events/Keyboard.h"
 #include "runtime/headless/ScriptLine.h"
+#include "runtime/events/Keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -61,26 +61,23 @@ TEST_P(ScriptLineReads, TheCommandAndItsValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptLineReads,
-    ::testing::Values(GoodLine{"Empty", "", expect(Command::Nothing)},
-                      GoodLine{"OnlyBlanks", " \t ", expect(Command::Nothing)},
-                      GoodLine{"Comment", "  # wait 10", expect(Command::Nothing)},
-                      GoodLine{"Wait", "wait 250", waitFor(250)},
-                      GoodLine{"WaitWithExponent", "wait 1e9", waitFor(1e9)},
-                      GoodLine{"ClickWithTabs", "click\t12.5\t 40", at(Command::Click, 12.5, 40)},
-                      GoodLine{"Press", "press 1 2", at(Command::Press, 1, 2)},
-                      GoodLine{"Release", "  release 3 4 ", at(Command::Release, 3, 4)},
-                      GoodLine{"Move", "move 5.5 6", at(Command::Move, 5.5, 6)},
-                      GoodLine{"KeyInSmallLetters", "key a", keyOf('A')},
-                      GoodLine{"NamedKey", "key ENTER", keyOf(events::Keyboard::ENTER)},
-                      GoodLine{"Action", "action showMenu, credits", withText(Command::Action, "showMenu, credits")},
-                      GoodLine{"ActionAfterATab", "action\tcontinue", withText(Command::Action, "continue")},
-                      GoodLine{"ActionKeepsItsOwnBlanks", "action \t setVar,a,  b ",
-                               withText(Command::Action, "setVar,a,  b ")},
-                      GoodLine{"EmptyAction", "action", expect(Command::Action)},
-                      GoodLine{"Shot", "shot\tout dir/a.png", withText(Command::Shot, "out dir/a.png")},
-                      GoodLine{"State", "state s.json", withText(Command::State, "s.json")},
-                      GoodLine{"Log", "log\t\tlog.txt", withText(Command::Log, "log.txt")},
-                      GoodLine{"Quit", "quit", expect(Command::Quit)}),
+    ::testing::Values(
+        GoodLine{"Empty", "", expect(Command::Nothing)}, GoodLine{"OnlyBlanks", " \t ", expect(Command::Nothing)},
+        GoodLine{"Comment", "  # wait 10", expect(Command::Nothing)}, GoodLine{"Wait", "wait 250", waitFor(250)},
+        GoodLine{"WaitWithExponent", "wait 1e9", waitFor(1e9)},
+        GoodLine{"ClickWithTabs", "click\t12.5\t 40", at(Command::Click, 12.5, 40)},
+        GoodLine{"Press", "press 1 2", at(Command::Press, 1, 2)},
+        GoodLine{"Release", "  release 3 4 ", at(Command::Release, 3, 4)},
+        GoodLine{"Move", "move 5.5 6", at(Command::Move, 5.5, 6)}, GoodLine{"KeyInSmallLetters", "key a", keyOf('A')},
+        GoodLine{"NamedKey", "key ENTER", keyOf(events::Keyboard::ENTER)},
+        GoodLine{"Action", "action showMenu, credits", withText(Command::Action, "showMenu, credits")},
+        GoodLine{"ActionAfterATab", "action\tcontinue", withText(Command::Action, "continue")},
+        GoodLine{"ActionKeepsItsOwnBlanks", "action \t setVar,a,  b ", withText(Command::Action, "setVar,a,  b ")},
+        GoodLine{"EmptyAction", "action", expect(Command::Action)},
+        GoodLine{"Shot", "shot\tout dir/a.png", withText(Command::Shot, "out dir/a.png")},
+        GoodLine{"State", "state s.json", withText(Command::State, "s.json")},
+        GoodLine{"Log", "log\t\tlog.txt", withText(Command::Log, "log.txt")},
+        GoodLine{"Quit", "quit", expect(Command::Quit)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLine {
@@ -98,26 +95,26 @@ TEST_P(ScriptLineRefuses, WhatIsNoCommandAndSaysWhy) {
     EXPECT_EQ(line.error(), GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ScriptLineRefuses,
-    ::testing::Values(BadLine{"UnknownCommand", "fly away", "unknown command: fly away"},
-                      BadLine{"CommandsAreCaseSensitive", "WAIT 10", "unknown command: WAIT 10"},
-                      BadLine{"WaitWithoutNumber", "wait", "wait needs a number of milliseconds"},
-                      BadLine{"NegativeWait", "wait -1", "wait needs a number of milliseconds"},
-                      BadLine{"InfiniteWait", "wait inf", "wait needs a number of milliseconds"},
-                      BadLine{"WaitOutOfRange", "wait 1e999", "wait needs a number of milliseconds"},
-                      BadLine{"WaitWithJunk", "wait 10ms", "wait needs a number of milliseconds"},
-                      BadLine{"ClickWithOneNumber", "click 10", "click needs X Y"},
-                      BadLine{"PressWithNaN", "press nan 1", "press needs X Y"},
-                      BadLine{"ReleaseWithThreeNumbers", "release 1 2 3", "release needs X Y"},
-                      BadLine{"MoveWithOneNumber", "move 7", "move needs X Y"},
-                      BadLine{"UnknownKey", "key NOSUCHKEY", "unknown key NOSUCHKEY"},
-                      BadLine{"KeyWithoutName", "key", "key needs one key name"},
-                      BadLine{"ShotWithoutFile", "shot \t", "shot needs a file name"},
-                      BadLine{"StateWithoutFile", "state", "state needs a file name"},
-                      BadLine{"LogWithoutFile", "log", "log needs a file name"},
-                      BadLine{"QuitWithMore", "quit now", "quit takes nothing after it"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptLineRefuses,
+                         ::testing::Values(BadLine{"UnknownCommand", "fly away", "unknown command: fly away"},
+                                           BadLine{"CommandsAreCaseSensitive", "WAIT 10", "unknown command: WAIT 10"},
+                                           BadLine{"WaitWithoutNumber", "wait", "wait needs a number of milliseconds"},
+                                           BadLine{"NegativeWait", "wait -1", "wait needs a number of milliseconds"},
+                                           BadLine{"InfiniteWait", "wait inf", "wait needs a number of milliseconds"},
+                                           BadLine{"WaitOutOfRange", "wait 1e999",
+                                                   "wait needs a number of milliseconds"},
+                                           BadLine{"WaitWithJunk", "wait 10ms", "wait needs a number of milliseconds"},
+                                           BadLine{"ClickWithOneNumber", "click 10", "click needs X Y"},
+                                           BadLine{"PressWithNaN", "press nan 1", "press needs X Y"},
+                                           BadLine{"ReleaseWithThreeNumbers", "release 1 2 3", "release needs X Y"},
+                                           BadLine{"MoveWithOneNumber", "move 7", "move needs X Y"},
+                                           BadLine{"UnknownKey", "key NOSUCHKEY", "unknown key NOSUCHKEY"},
+                                           BadLine{"KeyWithoutName", "key", "key needs one key name"},
+                                           BadLine{"ShotWithoutFile", "shot \t", "shot needs a file name"},
+                                           BadLine{"StateWithoutFile", "state", "state needs a file name"},
+                                           BadLine{"LogWithoutFile", "log", "log needs a file name"},
+                                           BadLine{"QuitWithMore", "quit now", "quit takes nothing after it"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace runtime::headless

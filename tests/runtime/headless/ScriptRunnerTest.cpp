@@ -1,8 +1,8 @@
 // Running headless script lines against the stage: a move between press and release is a drag
 // (the pointer's button stays down), and a move on its own is plain pointer motion.
-#include "tests/support/RuntimeFixture.h"
-#include "runtime/events/MouseEvent.h"
 #include "runtime/headless/ScriptRunner.h"
+#include "runtime/events/MouseEvent.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <sstream>
 #include <tuple>
@@ -21,8 +21,8 @@ TEST_F(ScriptRunnerTest, MoveKeepsTheButtonStateBetweenPressAndRelease) {
     std::istringstream script("move 5 5\npress 10 10\nmove 20 30\nmove 25 35\nrelease 25 35\nmove 40 40\n");
     const auto ran = ScriptRunner({}).run(script);
     ASSERT_TRUE(ran) << ran.error();
-    const std::vector<std::tuple<double, double, bool>> expected = {
-        {5, 5, false}, {10, 10, false}, {20, 30, true}, {25, 35, true}, {25, 35, true}, {40, 40, false}};
+    const std::vector<std::tuple<double, double, bool>> expected = {{5, 5, false},  {10, 10, false}, {20, 30, true},
+                                                                    {25, 35, true}, {25, 35, true},  {40, 40, false}};
     EXPECT_EQ(moves, expected);
 }
 

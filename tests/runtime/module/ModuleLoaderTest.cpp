@@ -255,12 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleLoaderRefusalTest,
     ::testing::Values(
         BadFile{"missing file", "/nonexistent/module.so", {"cannot read module file /nonexistent/module.so"}},
-        BadFile{"text file", MW_TEST_FIXTURES "/module/not-a-module.so",
+        BadFile{"text file",
+                MW_TEST_FIXTURES "/module/not-a-module.so",
                 {"cannot open module file://", "/module/not-a-module.so: file too short"}},
         BadFile{"library without a table", MW_NOT_A_MODULE, {"has no class table", "file://"}},
-        BadFile{"table of another version", MW_TEST_MODULE_V1,
+        BadFile{"table of another version",
+                MW_TEST_MODULE_V1,
                 {"has a class table of version 1 and", "this runtime reads version 3 with"}},
-        BadFile{"table of another size", MW_TEST_MODULE_SHORT,
+        BadFile{"table of another size",
+                MW_TEST_MODULE_SHORT,
                 {"has a class table of version 3 and", "bytes; this runtime reads version 3 with"}}),
     [](const auto& info) {
         std::string n = info.param.what;

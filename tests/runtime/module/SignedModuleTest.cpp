@@ -24,10 +24,10 @@
 using namespace runtime;
 using module::ModuleLoader;
 using module::ModuleVerifier;
-using ::testing::HasSubstr;
 using runtime::testing::LoopbackServer;
 using runtime::testing::TestCertificates;
 using runtime::testing::TestSigningKey;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -86,13 +86,17 @@ TEST_F(SignedModuleTest, AModuleThatFailsTheCheckIsNeverOpened) {
     const std::string good = key.sign(module);
     for (const Case& c : {
              Case{"one byte changed", tampered, good, key.publicKey(), "its signature does not match"},
-             Case{"signed by another key", module, stranger.sign(module), key.publicKey(), "its signature does not match"},
+             Case{"signed by another key", module, stranger.sign(module), key.publicKey(),
+                  "its signature does not match"},
              Case{"no signature", module, "", key.publicKey(), "without a signature (X-Module-Signature)"},
-             Case{"a signature that is no base64", module, std::string(88, '!'), key.publicKey(), "no base64 text of 64"},
-             Case{"a signature one byte short", module, good.substr(0, 84) + "==", key.publicKey(), "no base64 text of 64"},
+             Case{"a signature that is no base64", module, std::string(88, '!'), key.publicKey(),
+                  "no base64 text of 64"},
+             Case{"a signature one byte short", module, good.substr(0, 84) + "==", key.publicKey(),
+                  "no base64 text of 64"},
              Case{"a signature with text after it", module, good + "AAAA", key.publicKey(), "no base64 text of 64"},
              Case{"no key configured", module, good, "", "no public key is configured"},
-             Case{"a key that is no key", module, good, "bm90IGEga2V5", "public key is no base64 text of a 32-byte key"},
+             Case{"a key that is no key", module, good, "bm90IGEga2V5",
+                  "public key is no base64 text of a 32-byte key"},
              Case{"nothing at all", "", key.sign(""), key.publicKey(), "it is empty"},
          }) {
         core::Log::clear();
@@ -109,7 +113,8 @@ TEST_F(SignedModuleTest, AModuleThatFailsTheCheckIsNeverOpened) {
 TEST_F(SignedModuleTest, ASignedModuleWithAClassTableThatDoesNotFitIsRefused) {
     for (const char* path : {MW_TEST_MODULE_V1, MW_TEST_MODULE_SHORT}) {
         std::string bytes = fileBytes(path);
-        auto m = ModuleLoader::loadSigned(bytes, key.sign(bytes), ModuleVerifier(key.publicKey()), "https://m.example/v.so");
+        auto m =
+            ModuleLoader::loadSigned(bytes, key.sign(bytes), ModuleVerifier(key.publicKey()), "https://m.example/v.so");
         ASSERT_FALSE(m) << path;
         EXPECT_THAT(m.error(), HasSubstr("has a class table of version")) << path;
     }
@@ -183,7 +188,7 @@ TEST_F(SignedLoadTest, EveryFailedSignedLoadIsAnIoErrorAndRunsNothing) {
         bool fetched;
     };
     for (const Case& c : {
-             Case{"unreachable", [] {}, closed, key.publicKey(), "cannot download module " , false},
+             Case{"unreachable", [] {}, closed, key.publicKey(), "cannot download module ", false},
              Case{"not found", [&] { server->answerWith(404, "no"); }, "/m.so", key.publicKey(),
                   "the server answered 404", true},
              Case{"unsigned", [&] { serve(module, ""); }, "/m.so", key.publicKey(), "without a signature", true},
@@ -191,9 +196,10 @@ TEST_F(SignedLoadTest, EveryFailedSignedLoadIsAnIoErrorAndRunsNothing) {
                   "its signature does not match", true},
              Case{"plain http", [&] { serve(module, key.sign(module)); }, "http://127.0.0.1:9/m.so", key.publicKey(),
                   "only https addresses are fetched", false},
-             Case{"no key", [&] { serve(module, key.sign(module)); }, "/m.so", "",
-                  "no public key is configured", false},
-             Case{"too slow", [&] {
+             Case{"no key", [&] { serve(module, key.sign(module)); }, "/m.so", "", "no public key is configured",
+                  false},
+             Case{"too slow",
+                  [&] {
                       serve(module, key.sign(module));
                       server->hold();
                       module::ModuleFetch::useTotalTimeoutForTests(300);

@@ -11,9 +11,9 @@ namespace runtime::net {
 namespace {
 
 using core::Log;
+using nlohmann::json;
 using testing::LoopbackServer;
 using testing::turnUntil;
-using nlohmann::json;
 
 constexpr const char* KEY = "0123456789abcdef0123456789abcd";
 
@@ -27,7 +27,9 @@ protected:
     static AnalyticsClient& client() { return AnalyticsClient::instance(); }
     static void startVisit() { client().startVisit(6102, "0123456789abcdef", KEY, "file:///opt/game/host"); }
     // Turns until the client has nothing on its way.
-    static bool settled() { return turnUntil([] { return !client().sending(); }); }
+    static bool settled() {
+        return turnUntil([] { return !client().sending(); });
+    }
     static size_t logLinesWith(const std::string& part) {
         size_t n = 0;
         for (auto& l : Log::lines()) n += l.find(part) != std::string::npos;
@@ -115,7 +117,8 @@ TEST_F(AnalyticsClientTest, WithoutAServiceAddressNothingIsSentAndOneLineSaysSo)
 }
 
 TEST_F(AnalyticsClientTest, OfflineABatchIsDroppedAfterBoundedTriesWithOneLogLine) {
-    AnalyticsClient::useServiceUrlForTests("http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/collect");
+    AnalyticsClient::useServiceUrlForTests("http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) +
+                                           "/collect");
     startVisit();
     client().customMetric("m", "g");
     client().flush();

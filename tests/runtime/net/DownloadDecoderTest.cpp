@@ -79,9 +79,8 @@ TEST_F(DownloadDecoderTest, ACancelledJobOrOneOfAnUnloadedDomainNeverAnswers) {
 }
 
 TEST_F(DownloadDecoderTest, AnExceptionInADecoderIsAFailedJob) {
-    DownloadDecoder::setDecoderForTests(Kind::SOUND, [](const std::string&, size_t) -> Result {
-        throw std::length_error("no room");
-    });
+    DownloadDecoder::setDecoderForTests(
+        Kind::SOUND, [](const std::string&, size_t) -> Result { throw std::length_error("no room"); });
     DownloadDecoder::start(Kind::SOUND, testing::wavBytes(0.1), 1 << 20, record("sound"));
     DownloadDecoder::start(Kind::PICTURE, pngOf(1, 1), 4, record("picture"));
     turnUntilDelivered();

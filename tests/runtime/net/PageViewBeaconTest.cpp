@@ -54,7 +54,8 @@ TEST_F(PageViewBeaconTest, WithoutAnAddressOnlyALogLine) {
     ServiceSettings::useForTests({});
     PageViewBeacon::notify("7");
     EXPECT_EQ(WebClient::instance().activeCount(), 0u);
-    EXPECT_EQ(Log::lines(), std::vector<std::string>{"page-view beacon 7 not sent: no beacon address in the build settings"});
+    EXPECT_EQ(Log::lines(),
+              std::vector<std::string>{"page-view beacon 7 not sent: no beacon address in the build settings"});
 }
 
 TEST_F(PageViewBeaconTest, TheSettingsFileGivesTheAddressesAndNothingElse) {
@@ -92,7 +93,8 @@ TEST_F(PageViewBeaconTest, TheSettingsFileNamesWhatSignedDownloadsTrust) {
         std::string caFile, key;
     };
     for (const Case& c : {
-             Case{R"({"caFile": "certs/ca.pem", "adViewPublicKey": "AAAA"})", (dir.path() / "certs/ca.pem").string(), "AAAA"},
+             Case{R"({"caFile": "certs/ca.pem", "adViewPublicKey": "AAAA"})", (dir.path() / "certs/ca.pem").string(),
+                  "AAAA"},
              Case{R"({"caFile": "/etc/ssl/ours.pem"})", "/etc/ssl/ours.pem", ""},
              Case{R"({"caFile": 3, "adViewPublicKey": false})", "", ""},
              Case{R"({})", "", ""},

@@ -30,7 +30,9 @@ protected:
             last_ = a;
         });
     }
-    bool answered() { return turnUntil([&] { return answers_ > 0; }); }
+    bool answered() {
+        return turnUntil([&] { return answers_ > 0; });
+    }
 
     LoopbackServer server_;
     int answers_ = 0;
@@ -102,7 +104,9 @@ TEST_F(WebClientTest, HttpsWithATrustedAuthorityAnswersWithItsHeadersAndHttpsOnl
     const TestCertificates* certs = TestCertificates::get();
     ASSERT_TRUE(certs);
     LoopbackServer secure(certs);
-    secure.answerWith(200, std::string("\x7f" "ELF\0\1", 6));
+    secure.answerWith(200, std::string("\x7f"
+                                       "ELF\0\1",
+                                       6));
     secure.answerWithHeader("X-Module-Signature", "c2lnbmVk");
     WebRequest r;
     r.url = secure.url("/module.so");
@@ -111,7 +115,9 @@ TEST_F(WebClientTest, HttpsWithATrustedAuthorityAnswersWithItsHeadersAndHttpsOnl
     send(r);
     ASSERT_TRUE(answered());
     ASSERT_TRUE(last_->ok()) << last_->error;
-    EXPECT_EQ(last_->body, std::string("\x7f" "ELF\0\1", 6));
+    EXPECT_EQ(last_->body, std::string("\x7f"
+                                       "ELF\0\1",
+                                       6));
     EXPECT_EQ(last_->header("x-module-signature"), "c2lnbmVk") << "header names match in any case";
     EXPECT_EQ(last_->header("X-Not-There"), "");
 

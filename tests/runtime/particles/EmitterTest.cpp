@@ -83,9 +83,9 @@ TEST_F(EmitterTest, MotionActionsMoveDragAccelerateTurnAndRemove) {
     EXPECT_DOUBLE_EQ(e.particles()[0].y, 20);
     e.update(0.5);
     const Particle& p = e.particles()[0];
-    EXPECT_DOUBLE_EQ(p.x, 25);           // moved by its velocity
-    EXPECT_DOUBLE_EQ(p.vx, 30 * 0.75);   // then slowed by the drag
-    EXPECT_DOUBLE_EQ(p.vy, -5);          // and accelerated upwards
+    EXPECT_DOUBLE_EQ(p.x, 25);         // moved by its velocity
+    EXPECT_DOUBLE_EQ(p.vx, 30 * 0.75); // then slowed by the drag
+    EXPECT_DOUBLE_EQ(p.vy, -5);        // and accelerated upwards
     EXPECT_DOUBLE_EQ(p.rotation, std::atan2(-5, 22.5));
     // A drag of more than the whole speed stops a particle; it never turns it round.
     EmitterSettings hard = s;

@@ -1,8 +1,8 @@
 // Sounds as data, their channels and the mixer's global volume, checked through the recording
 // backend; and one smoke test of the real SDL2_mixer backend on the dummy audio driver.
+#include "runtime/sound/Sound.h"
 #include "runtime/core/Domain.h"
 #include "runtime/sound/SdlMixerBackend.h"
-#include "runtime/sound/Sound.h"
 #include "runtime/sound/SoundChannel.h"
 #include "runtime/sound/SoundDecoder.h"
 #include "runtime/sound/SoundMixer.h"
@@ -55,8 +55,8 @@ TEST_P(SoundDecodeTest, WavFilesDecodeToTheirSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundDecodeTest,
-                         ::testing::Values(DecodeCase{"stereo44k", 0.25, 44100, 2}, DecodeCase{"mono22k", 0.1, 22050, 1},
-                                           DecodeCase{"empty", 0, 44100, 2}),
+                         ::testing::Values(DecodeCase{"stereo44k", 0.25, 44100, 2},
+                                           DecodeCase{"mono22k", 0.1, 22050, 1}, DecodeCase{"empty", 0, 44100, 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SoundDecoderTest, BytesThatAreNoSoundAreRefusedWithAReason) {
@@ -79,7 +79,8 @@ TEST(SoundDecoderTest, SoundsWhoseSamplesExceedTheLimitAreRefused) {
         const char* why; // null: decoded
     } cases[] = {
         {"atTheLimit", wav, 400, nullptr},
-        {"oneByteOver", wav, 399, "a sound of 100 frames of 2 channels decodes to more than the 399 bytes of samples allowed"},
+        {"oneByteOver", wav, 399,
+         "a sound of 100 frames of 2 channels decodes to more than the 399 bytes of samples allowed"},
         // Refused from the header: nothing of it is ever decoded.
         {"headerClaimsHalfAnHourOf8ChannelsAt384kHz", flacHeaderClaiming(30ull * 60 * 384000, 384000, 8),
          SoundDecoder::MAX_SAMPLE_BYTES,
@@ -244,7 +245,8 @@ TEST(SdlMixerBackendTest, PlaysStopsAndScalesThroughTheRealMixer) {
     EXPECT_FALSE(mixer->isPlaying(fromMiddle));
     // Every channel busy: no channel.
     std::vector<sound::SoundBackend::Handle> all;
-    for (int i = 0; i < sound::SdlMixerBackend::CHANNELS; ++i) all.push_back(mixer->play(*longTone, 0, 1, 1, core::HOST_DOMAIN));
+    for (int i = 0; i < sound::SdlMixerBackend::CHANNELS; ++i)
+        all.push_back(mixer->play(*longTone, 0, 1, 1, core::HOST_DOMAIN));
     EXPECT_EQ(mixer->play(*longTone, 0, 1, 1, core::HOST_DOMAIN), sound::SoundBackend::NO_CHANNEL);
     mixer->stopDomain(core::HOST_DOMAIN);
     for (auto h : all) EXPECT_FALSE(mixer->isPlaying(h));

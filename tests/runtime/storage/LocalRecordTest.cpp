@@ -76,7 +76,8 @@ TEST_F(LocalRecordTest, ValuesKeepTheirKindsAndKeysNobodyWroteStay) {
     r->set("none", nullptr);
     ASSERT_TRUE(r->flush());
     auto again = LocalRecord::open("r");
-    EXPECT_EQ(again->data(), nlohmann::json({{"kept", {1, 2}}, {"text", "new"}, {"flag", true}, {"n", 2.5}, {"none", nullptr}}));
+    EXPECT_EQ(again->data(),
+              nlohmann::json({{"kept", {1, 2}}, {"text", "new"}, {"flag", true}, {"n", 2.5}, {"none", nullptr}}));
 }
 
 TEST_F(LocalRecordTest, AFileThatCannotBeParsedIsKeptAsideAndTheRecordStartsEmpty) {
@@ -162,7 +163,9 @@ TEST_F(LocalRecordTest, TheFileIsFixedWhenTheRecordIsOpened) {
 }
 
 // `levels` arrays inside one another under the key "k" of the record's object.
-std::string nested(int levels) { return "{\"k\": " + std::string(size_t(levels), '[') + std::string(size_t(levels), ']') + "}"; }
+std::string nested(int levels) {
+    return "{\"k\": " + std::string(size_t(levels), '[') + std::string(size_t(levels), ']') + "}";
+}
 // A record of exactly `bytes` bytes: one text value padded to the size.
 std::string ofSize(size_t bytes) { return "{\"pad\": \"" + std::string(bytes - 11, 'x') + "\"}"; }
 
@@ -204,7 +207,8 @@ TEST_F(LocalRecordTest, FilesBeyondTheBoundsAreKeptAsideAndFilesJustWithinAreRea
 
 TEST_F(LocalRecordTest, NumbersTooLargeForADoubleAreInfinitiesAndStaySoThroughASave) {
     write(fileOf("r"), R"({"big": 1e400, "small": -1E+999, "list": [1, 2e400, "1e400"], "tiny": 1e-400,
-                           "long": 1)" + std::string(400, '0') + "}");
+                           "long": 1)" +
+                           std::string(400, '0') + "}");
     auto r = LocalRecord::open("r");
     EXPECT_TRUE(otherFiles().empty());
     for (int round = 0; round < 2; ++round) {

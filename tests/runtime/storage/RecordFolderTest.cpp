@@ -52,17 +52,22 @@ class RecordFolderEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetForTests();
-        for (const char* n : NAMES) saved_.emplace_back(n, std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+        for (const char* n : NAMES)
+            saved_.emplace_back(n, std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
     }
     void TearDown() override {
         for (auto& [n, v] : saved_)
-            if (v) setenv(n, v->c_str(), 1);
-            else unsetenv(n);
+            if (v)
+                setenv(n, v->c_str(), 1);
+            else
+                unsetenv(n);
         resetForTests();
     }
     static void put(const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     static constexpr const char* NAMES[] = {"MW_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;

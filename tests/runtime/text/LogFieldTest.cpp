@@ -104,7 +104,8 @@ TEST_F(LogFieldTest, ShowsTheFirstLinesFromItsTopThenTheLatestAtItsBottom) {
     f->appendLine("MMMMMM", coloured(0xFF0000));
     stage().render();
     for (int y = 10; y < 110; y++)
-        for (int x = 10; x < 210; x += 7) ASSERT_NE(stagePixel(x, y), 0xFF123456u) << "not repainted: " << x << "," << y;
+        for (int x = 10; x < 210; x += 7)
+            ASSERT_NE(stagePixel(x, y), 0xFF123456u) << "not repainted: " << x << "," << y;
     // The box's last whole line ends at its bottom gutter.
     EXPECT_TRUE(inkOf(0xFF0000, 12, 10 + 100 - 2 - h, 200, 10 + 100 - 2)) << "the latest line at the bottom";
     EXPECT_FALSE(inkOf(0xFF0000, 12, 12, 200, 10 + 100 - 2 - h)) << "the first lines have gone from the view";
@@ -128,8 +129,7 @@ TEST_F(LogFieldTest, DrawnALineAtATimeItLooksAsDrawnAtOnce) {
     for (auto& [text, format] : lines) atOnce->appendLine(text, format);
     stage().render();
     for (int y = 0; y < 130; y++)
-        for (int x = 0; x < 250; x++)
-            ASSERT_EQ(stageRgb(x, y), stageRgb(300 + x, y)) << "at " << x << "," << y;
+        for (int x = 0; x < 250; x++) ASSERT_EQ(stageRgb(x, y), stageRgb(300 + x, y)) << "at " << x << "," << y;
 }
 
 } // namespace

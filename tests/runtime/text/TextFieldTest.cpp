@@ -256,8 +256,11 @@ TEST_F(TextFieldTest, AlignmentPlacesTheTextInTheBox) {
         TextAlign align;
         bool html;
     };
-    const Case cases[] = {{TextAlign::Left, false},   {TextAlign::Center, false}, {TextAlign::Right, false},
-                          {TextAlign::Center, true},  {TextAlign::Right, true}};
+    const Case cases[] = {{TextAlign::Left, false},
+                          {TextAlign::Center, false},
+                          {TextAlign::Right, false},
+                          {TextAlign::Center, true},
+                          {TextAlign::Right, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.align) * 10 + c.html);
         clock::Loop::reset();

@@ -1,13 +1,13 @@
 // Tweens on the manual clock (24 frames per second: every 125 ms is a frame time): values over
 // time, delays, overwriting, killing, callbacks that start and kill tweens, zero durations, code
 // domains, plain value tweens and the lifetime of targets.
+#include "runtime/tween/Tween.h"
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/core/Deferred.h"
 #include "runtime/core/Domain.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/tween/Tween.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,10 +19,10 @@
 
 using namespace runtime;
 using display::Sprite;
+using ::testing::ElementsAre;
 using tween::Easing;
 using tween::Tween;
 using tween::TweenOptions;
-using ::testing::ElementsAre;
 
 namespace {
 
