@@ -6,6 +6,8 @@
 #   build, suite      the ordinary build in build/ and the whole suite
 #   sanitizer-build, sanitizer-suite
 #                     the sanitizer build in build-asan/ and the whole suite again under it
+#   style             clang-format on every C++ file, clang-tidy on the sources the last commit
+#                     changed (tools/check-style.sh; it reads build-asan's compile commands)
 #   fuzz              every fuzz target for a fixed number of runs (tools/fuzz.sh)
 #   bench             every benchmark program once, short, its table printed (never fails)
 #   bash tools/test.sh                 every stage
@@ -16,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export JOBS=${JOBS:-$(nproc)}
 export SDL_AUDIODRIVER=dummy
-ALL=(setup includes build suite sanitizer-build sanitizer-suite fuzz bench)
+ALL=(setup includes build suite sanitizer-build style sanitizer-suite fuzz bench)
 stages=("$@")
 ((${#stages[@]})) || stages=("${ALL[@]}")
 
@@ -27,6 +29,7 @@ run_stage() {
     build) bash tools/build.sh ;;
     suite) ctest --test-dir build --output-on-failure -j "$JOBS" ;;
     sanitizer-build) bash tools/build.sh sanitize ;;
+    style) bash tools/check-style.sh ;;
     sanitizer-suite) ctest --test-dir build-asan --output-on-failure -j "$JOBS" ;;
     fuzz) bash tools/fuzz.sh ;;
     bench) bash tools/bench.sh --short --no-build ;;
