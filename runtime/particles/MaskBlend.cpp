@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace runtime::particles {
 
@@ -14,6 +19,53 @@ inline uint32_t scalePair(uint32_t pair, uint32_t f) {
 }
 
 inline uint32_t channel(double v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+// One pixel: the premultiplied colour (as its two channel pairs) times the coverage, over `d`.
+inline uint32_t blendOne(uint32_t premulAG, uint32_t premulRB, uint32_t c, uint32_t d) {
+    const uint32_t sAG = scalePair(premulAG, c), sRB = scalePair(premulRB, c);
+    const uint32_t inv = 255 - (sAG >> 16);
+    const uint32_t dAG = scalePair((d >> 8) & 0x00FF00FFu, inv), dRB = scalePair(d & 0x00FF00FFu, inv);
+    return ((sAG + dAG) << 8) | (sRB + dRB);
+}
+
+#if defined(__SSE2__)
+// Lanes of 16 bits holding products of two bytes (plus nothing), divided by 255 with rounding:
+// the same figures as scalePair.
+inline __m128i div255(__m128i t) { return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
+// Two pixels as eight 16-bit lanes: the colour times their coverages, over them.
+inline __m128i blendTwo(__m128i colour, __m128i coverage, __m128i d) {
+    const __m128i s = div255(_mm_mullo_epi16(colour, coverage));
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), sa))));
+}
+#endif
+
+// A row of n pixels, four at a time where the processor allows. The sums never pass 255 (a
+// premultiplied channel is at most its alpha), so packing them back saturates nothing.
+void blendRow(uint32_t* row, const uint8_t* cov, int n, uint32_t premulAG, uint32_t premulRB) {
+    int x = 0;
+#if defined(__SSE2__)
+    // The colour in the lane order of a pixel in memory: blue, green, red, alpha.
+    const __m128i colour =
+        _mm_set_epi16(short(premulAG >> 16), short(premulRB >> 16), short(premulAG & 0xFF), short(premulRB & 0xFF),
+                      short(premulAG >> 16), short(premulRB >> 16), short(premulAG & 0xFF), short(premulRB & 0xFF));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        int four;
+        std::memcpy(&four, cov + x, 4);
+        if (four == 0) continue;
+        // Each coverage spread over its pixel's four lanes.
+        const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        const __m128i c32 = _mm_unpacklo_epi16(c16, c16);
+        const __m128i cLo = _mm_unpacklo_epi32(c32, c32), cHi = _mm_unpackhi_epi32(c32, c32);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i lo = blendTwo(colour, cLo, _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blendTwo(colour, cHi, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; x++) row[x] = blendOne(premulAG, premulRB, cov[x], row[x]);
+}
 
 } // namespace
 
@@ -32,17 +84,7 @@ void MaskBlend::over(const ParticleImage::Mask& mask, int cx, int cy, double a, 
         if (x0 >= x1) continue;
         const uint8_t* cov = mask.coverage.data() + my * size_t(mask.stride) + size_t(x0 - left);
         auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(strideBytes));
-        // Without a branch, so that the compiler can blend several pixels at once; the row's
-        // span already leaves out most pixels without coverage.
-        for (int x = x0; x < x1; x++, cov++) {
-            const uint32_t c = *cov;
-            // The source pixel: the premultiplied colour times the coverage.
-            const uint32_t sAG = scalePair(premulAG, c), sRB = scalePair(premulRB, c);
-            const uint32_t inv = 255 - (sAG >> 16);
-            const uint32_t d = row[x];
-            const uint32_t dAG = scalePair((d >> 8) & 0x00FF00FFu, inv), dRB = scalePair(d & 0x00FF00FFu, inv);
-            row[x] = ((sAG + dAG) << 8) | (sRB + dRB);
-        }
+        blendRow(row + x0, cov, x1 - x0, premulAG, premulRB);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Blends a tinted coverage mask over premultiplied ARGB32 pixels (the OVER operator), clipped to
 // a rectangle of the pixels. Written by hand: each particle covers a few to a few thousand
-// pixels, and cairo's set-up per small composite would cost more than the blend itself.
+// pixels, and cairo's set-up per small composite would cost more than the blend itself. Rows go
+// four pixels at a time with SSE2 (every x86-64 has it), with the same rounding as one at a time.
 #include "runtime/particles/ParticleImage.h"
 
 #include <cstdint>
