@@ -56,8 +56,7 @@ TEST(MaskBlendTest, EveryPixelIsTheRoundedOverOfTheTintedCoverage) {
             const std::vector<uint32_t> before = pixels;
             // The mask's top-left corner at pixel (1, 1); the clip leaves the border untouched.
             MaskBlend::over(mask, 1, 1, colour[0], colour[1], colour[2], colour[3],
-                            reinterpret_cast<uint8_t*>(pixels.data()), stridePixels * 4,
-                            PixelClip{1, 1, width + 1, 4});
+                            reinterpret_cast<uint8_t*>(pixels.data()), stridePixels * 4, PixelClip{1, 1, width + 1, 4});
             const auto a = uint32_t(std::lround(colour[0])), r = uint32_t(std::lround(colour[1])),
                        g = uint32_t(std::lround(colour[2])), b = uint32_t(std::lround(colour[3]));
             for (int y = 0; y < 5; y++)
@@ -88,6 +87,5 @@ TEST(MaskBlendTest, TheClipCutsRowsAndColumns) {
                     PixelClip{1, 0, 5, 3});
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 16; x++)
-            EXPECT_EQ(pixels[size_t(y) * 16 + size_t(x)], x >= 1 && x < 5 && y < 3 ? 0xFFFF0000u : 0u)
-                << x << "," << y;
+            EXPECT_EQ(pixels[size_t(y) * 16 + size_t(x)], x >= 1 && x < 5 && y < 3 ? 0xFFFF0000u : 0u) << x << "," << y;
 }
