@@ -38,6 +38,13 @@ Rect Bitmap::contentBounds() const {
     return data_->rect();
 }
 
+Rect Bitmap::opaqueContentBounds() const {
+    if (!data_ || data_->transparent() || !data_->surface() || data_->width() < 3 || data_->height() < 3) return {};
+    // One pixel in from each side: a smoothed, enlarged picture blends its edge samples with
+    // what lies outside it.
+    return {1, 1, double(data_->width() - 2), double(data_->height() - 2)};
+}
+
 void Bitmap::renderContent(cairo_t* cr, double alpha) const {
     if (!data_ || !data_->surface()) return;
     cairo_set_source_surface(cr, data_->surface(), 0, 0);

@@ -18,6 +18,8 @@ public:
     void setSmoothing(bool v);
 
     Rect contentBounds() const override;
+    // An opaque picture covers its rectangle (less its edge pixels).
+    Rect opaqueContentBounds() const override;
     void renderContent(cairo_t* cr, double alpha) const override;
 
 private:

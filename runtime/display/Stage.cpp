@@ -26,7 +26,8 @@ namespace {
 
 Stage::Stage(int width, int height) : width_(width), height_(height) {
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
-    damage_.reset(cairo_region_create());
+    context_.reset(cairo_create(surface_.get()));
+    covers_.reserve(16);
     invalidateAll();
 }
 
@@ -38,7 +39,9 @@ void Stage::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    context_.reset();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    context_.reset(cairo_create(surface_.get()));
     invalidateAll();
     events::Event e(events::Event::RESIZE);
     dispatchEvent(e);
@@ -235,8 +238,7 @@ void Stage::addDamage(const Rect& r) {
     // One pixel more on each side for antialiased edges, within the stage.
     int x0 = std::max(0, int(std::floor(c.x)) - 1), y0 = std::max(0, int(std::floor(c.y)) - 1);
     int x1 = std::min(width_, int(std::ceil(c.right())) + 1), y1 = std::min(height_, int(std::ceil(c.bottom())) + 1);
-    cairo_rectangle_int_t ri{x0, y0, x1 - x0, y1 - y0};
-    cairo_region_union_rectangle(damage_.get(), &ri);
+    damage_.add({x0, y0, x1 - x0, y1 - y0});
 }
 
 void Stage::queueDamaged(DisplayObject* o) { damaged_.push_back(o->weak_from_this()); }
@@ -255,7 +257,7 @@ void Stage::forgetExpired() {
     if (gone(focus_)) focus_.reset();
 }
 
-bool Stage::hasDamage() const { return !damaged_.empty() || !cairo_region_is_empty(damage_.get()); }
+bool Stage::hasDamage() const { return !damaged_.empty() || !damage_.empty(); }
 
 Rect Stage::render() {
     for (auto& w : damaged_) {
@@ -266,63 +268,84 @@ Rect Stage::render() {
         if (o->stage() == this) addDamage(o->visibleStageBounds());
     }
     damaged_.clear();
-    if (cairo_region_is_empty(damage_.get())) return {};
+    if (damage_.empty()) return {};
 
-    cairo_rectangle_int_t ext;
-    cairo_region_get_extents(damage_.get(), &ext);
-    core::ContextPtr context(cairo_create(surface_.get()));
-    cairo_t* cr = context.get();
-    auto addRects = [cr](const cairo_region_t* region) {
-        int n = cairo_region_num_rectangles(region);
-        for (int i = 0; i < n; i++) {
-            cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(region, i, &r);
-            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-        }
-    };
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
-    if (core::RegionPtr bare = damageNotCovered()) {
-        addRects(bare.get());
-        cairo_fill(cr);
-        addRects(damage_.get());
+    const cairo_rectangle_int_t ext = damage_.extents();
+    covers_.clear();
+    for (auto& child : children()) collectCovers(*child, Matrix{});
+    cairo_t* cr = context_.get();
+    // One damaged rectangle at a time, each a clip of a single box: Cairo then composes
+    // without building clip lists or regions, and culling is per rectangle.
+    for (const cairo_rectangle_int_t& r : damage_.rectangles()) {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
-    } else {
-        addRects(damage_.get());
-        cairo_clip(cr);
-        cairo_paint(cr);
+        paintBackground(r);
+        const Rect clip{double(r.x), double(r.y), double(r.width), double(r.height)};
+        for (auto& child : children()) Renderer::render(cr, *child, Matrix{}, clip);
+        cairo_restore(cr);
     }
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    Rect clip{double(ext.x), double(ext.y), double(ext.width), double(ext.height)};
-    for (auto& child : children()) Renderer::render(cr, *child, Matrix{}, clip);
-    context.reset();
     cairo_surface_flush(surface_.get());
-    damage_.reset(cairo_region_create());
-    if (renderedHandler_) renderedHandler_(clip);
-    return clip;
+    damage_.clear();
+    const Rect repainted{double(ext.x), double(ext.y), double(ext.width), double(ext.height)};
+    if (renderedHandler_) renderedHandler_(repainted);
+    return repainted;
 }
 
-core::RegionPtr Stage::damageNotCovered() const {
-    core::RegionPtr bare;
-    for (auto& child : children()) {
-        const DisplayObject& o = *child;
-        if (!o.visible() || o.alpha() < 1 || o.mask() || o.usedAsMask_ || o.hasEffects()) continue;
-        Rect r = o.opaqueContentBounds();
-        if (o.clipRect()) r = r.intersected(*o.clipRect());
-        if (r.isEmpty()) continue;
-        Matrix m = o.matrix();
-        // Only a rectangle that stays one on the stage.
-        if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) continue;
-        Rect s = m.apply(r);
-        // Whole pixels inside it: its antialiased edges are not opaque.
-        int x0 = int(std::ceil(s.x)), y0 = int(std::ceil(s.y));
-        int x1 = int(std::floor(s.right())), y1 = int(std::floor(s.bottom()));
-        if (x1 <= x0 || y1 <= y0) continue;
-        if (!bare) bare.reset(cairo_region_copy(damage_.get()));
-        cairo_rectangle_int_t cover{x0, y0, x1 - x0, y1 - y0};
-        cairo_region_subtract_rectangle(bare.get(), &cover);
+void Stage::paintBackground(const cairo_rectangle_int_t& r) {
+    // The cover that hides the most of r; the stage colour goes on the rest (at most four bands).
+    cairo_rectangle_int_t best{0, 0, 0, 0};
+    long bestArea = 0;
+    for (const cairo_rectangle_int_t& c : covers_) {
+        const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+        const int x1 = std::min(r.x + r.width, c.x + c.width), y1 = std::min(r.y + r.height, c.y + c.height);
+        if (x1 <= x0 || y1 <= y0 || long(x1 - x0) * (y1 - y0) <= bestArea) continue;
+        best = {x0, y0, x1 - x0, y1 - y0};
+        bestArea = long(x1 - x0) * (y1 - y0);
     }
-    return bare;
+    cairo_t* cr = context_.get();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
+    if (bestArea == 0) {
+        cairo_paint(cr);
+    } else if (bestArea < long(r.width) * r.height) {
+        const int bx1 = best.x + best.width, by1 = best.y + best.height;
+        const int rx1 = r.x + r.width, ry1 = r.y + r.height;
+        if (best.y > r.y) cairo_rectangle(cr, r.x, r.y, r.width, best.y - r.y);
+        if (by1 < ry1) cairo_rectangle(cr, r.x, by1, r.width, ry1 - by1);
+        if (best.x > r.x) cairo_rectangle(cr, r.x, best.y, best.x - r.x, best.height);
+        if (bx1 < rx1) cairo_rectangle(cr, bx1, best.y, rx1 - bx1, best.height);
+        cairo_fill(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void Stage::collectCovers(const DisplayObject& o, const Matrix& parent) {
+    if (!o.visible() || o.alpha() < 1 || o.mask() || o.usedAsMask_ || o.hasEffects()) return;
+    const Matrix m = parent * o.matrix();
+    // Only a rectangle that stays one on the stage.
+    if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return;
+    const size_t first = covers_.size();
+    const Rect r = m.apply(o.opaqueContentBounds());
+    // Whole pixels inside it: an edge on a fraction of a pixel is not opaque.
+    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+    const int x1 = int(std::floor(r.right())), y1 = int(std::floor(r.bottom()));
+    if (!r.isEmpty() && x1 > x0 && y1 > y0) covers_.push_back({x0, y0, x1 - x0, y1 - y0});
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) collectCovers(*child, m);
+    if (!o.clipRect()) return;
+    // What this object's clip cuts off is not painted by it or its children.
+    const Rect clip = m.apply(*o.clipRect());
+    const int cx0 = int(std::ceil(clip.x)), cy0 = int(std::ceil(clip.y));
+    const int cx1 = int(std::floor(clip.right())), cy1 = int(std::floor(clip.bottom()));
+    size_t out = first;
+    for (size_t i = first; i < covers_.size(); ++i) {
+        const cairo_rectangle_int_t& c = covers_[i];
+        const int x0 = std::max(c.x, cx0), y0 = std::max(c.y, cy0);
+        const int x1 = std::min(c.x + c.width, cx1), y1 = std::min(c.y + c.height, cy1);
+        if (x1 > x0 && y1 > y0) covers_[out++] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    covers_.resize(out);
 }
 
 bool Stage::writePng(const std::string& path) {

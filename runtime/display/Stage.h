@@ -3,6 +3,7 @@
 // refuse), pointer and key input, and the rendering of what changed into its surface.
 #include "runtime/clock/FrameStage.h"
 #include "runtime/core/OwnedHandles.h"
+#include "runtime/display/DamageList.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/StageModes.h"
 
@@ -113,8 +114,12 @@ private:
     // sends the over and out events of the move there; the object found.
     DisplayObjectPtr pointerAt(double x, double y);
     void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
-    // The damage less what opaque children paint over anyway; null when no child is opaque.
-    core::RegionPtr damageNotCovered() const;
+    // Gathers into covers_ the stage rectangles that opaque content paints over whole (so the
+    // stage colour need not go under them): not turned, and nothing on the way down to it
+    // faded, masked, filtered or used as a mask.
+    void collectCovers(const DisplayObject& o, const Matrix& parent);
+    // Paints the stage colour over `r`, less the cover that hides most of it.
+    void paintBackground(const cairo_rectangle_int_t& r);
 
     int width_, height_;
     double frameRate_ = 24;
@@ -128,7 +133,10 @@ private:
     RenderedHandler renderedHandler_;
     std::optional<Rect> fullScreenSourceRect_;
     core::SurfacePtr surface_;
-    core::RegionPtr damage_;
+    // Kept across renders: its saved states and clips are reused, so a frame allocates none.
+    core::ContextPtr context_;
+    DamageList damage_;
+    std::vector<cairo_rectangle_int_t> covers_;
     std::vector<std::weak_ptr<events::EventDispatcher>> damaged_;
     double mouseX_ = 0, mouseY_ = 0;
     bool buttonDown_ = false;

@@ -286,7 +286,7 @@ void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
 
 class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
 
-TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueDirectChildren) {
+TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueContent) {
     auto o = std::make_shared<ClaimsOpaque>();
     o->claim = Rect{0, 0, 40, 40};
     o->setPosition(100, 100);
@@ -327,9 +327,27 @@ INSTANTIATE_TEST_SUITE_P(
                        o.setMask(m);
                    },
                    true},
-        OpaqueCase{"InsideAContainer",
+        OpaqueCase{"InsideAMovedContainer",
+                   [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
+                       auto holder = std::make_shared<Sprite>();
+                       holder->setPosition(50, 50);
+                       o.setPosition(50, 50);
+                       stage.addChild(holder);
+                       holder->addChild(self);
+                   },
+                   false},
+        OpaqueCase{"InsideAHalfTransparentContainer",
                    [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
                        auto holder = std::make_shared<Sprite>();
+                       holder->setAlpha(0.5);
+                       stage.addChild(holder);
+                       holder->addChild(self);
+                   },
+                   true},
+        OpaqueCase{"InsideAClippedContainer",
+                   [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
+                       auto holder = std::make_shared<Sprite>();
+                       holder->setClipRect(Rect{0, 0, 110, 110});
                        stage.addChild(holder);
                        holder->addChild(self);
                    },
