@@ -132,8 +132,7 @@ struct Services {
         const std::string open = "<config>";
         const size_t at = text.find(open);
         if (at == std::string::npos) return {};
-        text.insert(at + open.size(),
-                    "<useExternalAssets value=\"true\" xmlPath=\"http://" + base + "/assets.xml\"/>");
+        text.insert(at + open.size(), "<useExternalAssets value=\"true\" xmlPath=\"http://" + base + "/assets.xml\"/>");
         const fs::path file = scratch("config.xml");
         std::ofstream(file) << text;
         return file;
@@ -182,9 +181,9 @@ void BM_OfflineStart(benchmark::State& state) {
             const auto menu = p.waitFor(FIRST_MENU, 40000);
             endRun(p);
             if (!started || !menu) {
-                state.SkipWithError((std::string("the host did not reach the main menu with ") + nameOf(kinds[k]) +
-                                     " services")
-                                        .c_str());
+                state.SkipWithError(
+                    (std::string("the host did not reach the main menu with ") + nameOf(kinds[k]) + " services")
+                        .c_str());
                 return;
             }
             // From the host's start (where the analytics visit starts) to the main menu: the
