@@ -114,7 +114,7 @@ struct Services {
     // A settings file whose analytics service, remote advertisement and more-games page are
     // these services.
     fs::path settings() const {
-        const fs::path file = scratch("settings.json");
+        fs::path file = scratch("settings.json");
         std::ofstream(file)
             << "{\"analyticsUrl\": \"http://" << base << "/analytics\",\n"
             << " \"inGameAdURL\": \"https://" << base
@@ -133,7 +133,7 @@ struct Services {
         const size_t at = text.find(open);
         if (at == std::string::npos) return {};
         text.insert(at + open.size(), "<useExternalAssets value=\"true\" xmlPath=\"http://" + base + "/assets.xml\"/>");
-        const fs::path file = scratch("config.xml");
+        fs::path file = scratch("config.xml");
         std::ofstream(file) << text;
         return file;
     }
