@@ -164,7 +164,7 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
             auto it = state->find(key);
             if (it == state->end()) continue;
             const std::string bad = badValue(*it);
-            if (!bad.empty()) problem(line, key + " is " + bad);
+            if (!bad.empty()) problem(line, (key + " is ").append(bad));
         }
         if (state->contains("playCount") && (*state)["playCount"].is_number())
             playCount = (*state)["playCount"].get<double>();
@@ -175,7 +175,8 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
     const auto ran = host.run(lines, config);
     ASSERT_TRUE(ran) << ran.error();
     for (const auto& url : host.opened())
-        if (const std::string bad = badLink(url); !bad.empty()) problems.push_back("opened " + url + ": " + bad);
+        if (const std::string bad = badLink(url); !bad.empty())
+            problems.push_back(("opened " + url).append(": ").append(bad));
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     RecordProperty("linksOpened", int(host.opened().size()));
     EXPECT_GE(script.gamesCycled(), 5) << "fewer whole games than asked for";
