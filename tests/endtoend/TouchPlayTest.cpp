@@ -37,7 +37,6 @@ TEST_P(TouchPlayTest, SceneZeroIsCompletedByDragsAndTaps) {
     Shots shots(host);
     // The menus are tapped as a touch player taps them.
     std::string script = HeadlessHost::toMainMenu() + GameContent::startEasyGame() + "state start.json\n";
-    touch.sceneShown();
     const auto targets = game.centres(0, "normal");
     std::vector<GameContent::Point> tapped;
     for (size_t i = 0; i < targets.size(); ++i) {

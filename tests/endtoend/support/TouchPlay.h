@@ -18,10 +18,9 @@ public:
     // Nearer than this to a crosshair's centre in x and in y, a press selects it.
     static constexpr double DRAG_TOLERANCE = 20;
 
+    // The crosshairs where a scene shows them first: at the pictures' centres.
     explicit TouchPlay(const GameContent& game) : game_(game), crosshair_(game.leftPictureCentre()) {}
 
-    // A new scene shows its crosshairs at the pictures' centres.
-    void sceneShown() { crosshair_ = game_.leftPictureCentre(); }
     // The left picture's crosshair, in stage pixels.
     GameContent::Point crosshair() const { return crosshair_; }
 
