@@ -31,8 +31,8 @@ bool TouchPlay::nearCrosshair(Point p) const {
 }
 
 Point TouchPlay::pressPoint(Point target) const {
-    // Away from the target in one of eight directions, on the picture and off the crosshairs
-    // (a margin of a tolerance more, so that the moves stay on the picture too).
+    // Away from the target in one of eight directions, a few pixels inside the picture and off
+    // the crosshairs; the moves from there to the target stay on the picture, as both ends do.
     for (const auto& [dx, dy] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}, std::pair{1, 1},
                                  std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}}) {
         const Point p{target.first + dx * DRAG_LENGTH, target.second + dy * DRAG_LENGTH};
