@@ -177,13 +177,14 @@ TEST_F(TextSelectionTest, TheSelectionGoesWithAPressElsewhereNewTextOrTheStage) 
              stage().mouseDown(600, 400);
              stage().mouseUp(600, 400);
          }},
-        {"a press on another object", [this](TextField&) {
+        {"a press on another object",
+         [this](TextField&) {
              auto other = box("other", 500, 300, 50, 50);
              stage().addChild(other);
              stage().mouseDown(510, 310);
              stage().mouseUp(510, 310);
          }},
-        {"new text", [](TextField& tf) { tf.setText("Hello there") ; }},
+        {"new text", [](TextField& tf) { tf.setText("Hello there"); }},
         {"turning unselectable", [](TextField& tf) { tf.setSelectable(false); }},
         {"leaving the stage", [this](TextField& tf) { stage().removeChild(&tf); }},
     };
