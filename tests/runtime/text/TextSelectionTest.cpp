@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -42,7 +43,11 @@ protected:
         const char* at = g_utf8_offset_to_pointer(s.data(), i);
         PangoRectangle pos;
         pango_layout_index_to_pos(tf.pangoLayout(), int(at - s.data()), &pos);
-        return tf.x() + TextField::GUTTER + pos.x / double(PANGO_SCALE);
+        // A line that does not wrap sits in the box by its alignment; a wrapped one is aligned
+        // by the layout itself.
+        const double room = std::max(tf.boxWidth() - 2 * TextField::GUTTER - tf.textWidth(), 0.0);
+        const double shift = !tf.wordWrap() && tf.textFormat().align == text::TextAlign::Center ? room / 2 : 0;
+        return tf.x() + TextField::GUTTER + shift + pos.x / double(PANGO_SCALE);
     }
     // A point in the leading half of character `i`: the nearest boundary is the one before it.
     static double before(const TextField& tf, int i) { return boundaryX(tf, i) + 1; }
@@ -65,27 +70,47 @@ protected:
 };
 
 TEST_F(TextSelectionTest, ADragSelectsTheCharactersBetweenPressAndReleaseWithAHighlight) {
-    auto tf = field("Hello world");
-    const double y = 35;
-    drag(before(*tf, 2), y, after(*tf, 6), y);
-    EXPECT_EQ(tf->selectionBeginIndex(), 2);
-    EXPECT_EQ(tf->selectionEndIndex(), 7);
-    EXPECT_EQ(tf->selectedText(), "llo w");
-
-    stage().render();
-    const auto artifacts = std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts";
-    std::filesystem::create_directories(artifacts);
-    EXPECT_TRUE(stage().writePng((artifacts / "text-selection.png").string()));
-    // The highlight fills the selected characters' cells and nothing beside them.
-    const int from = int(boundaryX(*tf, 2)), to = int(boundaryX(*tf, 7));
-    auto highlighted = [&](int x) {
-        for (int py = 22; py < 58; py++)
-            if (stageRgb(x, py) == TextField::SELECTION_COLOR) return true;
-        return false;
+    struct Case {
+        const char* name;
+        text::TextAlign align;
+        bool wrap;
     };
-    for (int x = from + 1; x < to - 1; x++) EXPECT_TRUE(highlighted(x)) << "x " << x;
-    for (int x = 20; x < from - 1; x++) EXPECT_FALSE(highlighted(x)) << "x " << x;
-    for (int x = to + 1; x < 320; x++) EXPECT_FALSE(highlighted(x)) << "x " << x;
+    const Case cases[] = {{"left, one line", text::TextAlign::Left, false},
+                          {"centred, one line", text::TextAlign::Center, false},
+                          {"centred, wrapped", text::TextAlign::Center, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto format = textFormat(20);
+        format.align = c.align;
+        auto tf = textField("Hello world", format);
+        tf->setPosition(20, 20);
+        tf->setWidth(300);
+        tf->setWordWrap(c.wrap);
+        tf->setHeight(40);
+        stage().addChild(tf);
+        const double y = 35;
+        drag(before(*tf, 2), y, after(*tf, 6), y);
+        EXPECT_EQ(tf->selectionBeginIndex(), 2);
+        EXPECT_EQ(tf->selectionEndIndex(), 7);
+        EXPECT_EQ(tf->selectedText(), "llo w");
+
+        stage().render();
+        const auto artifacts = std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts";
+        std::filesystem::create_directories(artifacts);
+        EXPECT_TRUE(stage().writePng((artifacts / "text-selection.png").string()));
+        // The highlight fills the selected characters' cells and nothing beside them.
+        const int from = int(boundaryX(*tf, 2)), to = int(boundaryX(*tf, 7));
+        auto highlighted = [&](int x) {
+            for (int py = 22; py < 58; py++)
+                if (stageRgb(x, py) == TextField::SELECTION_COLOR) return true;
+            return false;
+        };
+        for (int x = from + 1; x < to - 1; x++) EXPECT_TRUE(highlighted(x)) << "x " << x;
+        for (int x = 20; x < from - 1; x++) EXPECT_FALSE(highlighted(x)) << "x " << x;
+        for (int x = to + 1; x < 320; x++) EXPECT_FALSE(highlighted(x)) << "x " << x;
+        stage().removeChild(tf.get());
+        stage().render();
+    }
 }
 
 TEST_F(TextSelectionTest, ADragBackwardsSelectsTheSameAndAClickSelectsNothing) {
