@@ -70,7 +70,7 @@ protected:
         stage_->addChild(sprite_);
         stage_->addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) {
             auto& k = static_cast<KeyboardEvent&>(e);
-            keysDown_.push_back({k.keyCode, k.charCode});
+            keysDown_.emplace_back(k.keyCode, k.charCode);
         });
         stage_->addEventListener(KeyboardEvent::KEY_UP,
                                  [this](Event& e) { keysUp_.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
