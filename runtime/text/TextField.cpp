@@ -340,11 +340,13 @@ void TextField::pressed(const events::Event& e) {
     watchStage(events::MouseEvent::MOUSE_DOWN, [this](events::Event& ev) {
         if (ev.target() != this) dropSelection();
     });
-    watchStage(events::KeyboardEvent::KEY_DOWN, [this](events::Event& ev) {
-        const auto& key = static_cast<events::KeyboardEvent&>(ev);
-        if (key.ctrlKey && key.keyCode == events::Keyboard::A + ('C' - 'A') && anchor_ != caret_)
-            Clipboard::current().setText(selectedText());
-    });
+    // Keys as the stage hears them: one that the focused object kept to itself copies nothing.
+    if (display::Stage* s = stage())
+        stageWatch_.push_back(s->listen(events::KeyboardEvent::KEY_DOWN, [this](events::Event& ev) {
+            const auto& key = static_cast<events::KeyboardEvent&>(ev);
+            if (key.ctrlKey && key.keyCode == events::Keyboard::A + ('C' - 'A') && anchor_ != caret_)
+                Clipboard::current().setText(selectedText());
+        }));
 }
 
 void TextField::dragTo(double stageX, double stageY) {

@@ -120,7 +120,8 @@ private:
     size_t indexAt(double lx, double ly) const;
     void pressed(const events::Event& e);
     void dragTo(double stageX, double stageY);
-    // Listens to `type` wherever on the stage it is sent, until the selection is dropped.
+    // Listens to `type` wherever on the stage it is sent, even where a listener stops it, until
+    // the selection is dropped.
     void watchStage(const char* type, const events::Listener& listener);
     void dropSelection();
     void drawSelection(cairo_t* cr, double alpha, const Metrics& m) const;

@@ -3,6 +3,7 @@
 #include "tests/runtime/text/TextTestSupport.h"
 
 #include "runtime/events/Keyboard.h"
+#include "runtime/events/KeyboardEvent.h"
 #include "runtime/text/Clipboard.h"
 #include "runtime/text/RecordingClipboard.h"
 #include "runtime/text/TextField.h"
@@ -226,6 +227,21 @@ TEST_F(TextSelectionTest, TheSelectionGoesWithAPressElsewhereNewTextOrTheStage) 
         EXPECT_TRUE(copies().empty());
         if (tf->parent()) stage().removeChild(tf.get());
     }
+}
+
+TEST_F(TextSelectionTest, AKeyTheFocusedObjectKeepsToItselfCopiesNothing) {
+    auto tf = field("Hello world");
+    drag(before(*tf, 2), 35, after(*tf, 6), 35);
+    // A panel over the game that takes the keys, as the more-games page does.
+    auto panel = box("panel", 600, 400, 10, 10);
+    panel->addEventListener(events::KeyboardEvent::KEY_DOWN, [](events::Event& e) { e.stopPropagation(); });
+    stage().addChild(panel);
+    stage().setFocus(panel);
+    key(events::Keyboard::A + 2, {.control = true});
+    EXPECT_TRUE(copies().empty());
+    stage().setFocus(nullptr);
+    key(events::Keyboard::A + 2, {.control = true});
+    EXPECT_EQ(copies(), std::deque<std::string>{"llo w"});
 }
 
 TEST_F(TextSelectionTest, AnUnselectableFieldSelectsNothing) {
