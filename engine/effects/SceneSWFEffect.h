@@ -1,7 +1,7 @@
 #pragma once
 // A clip effect of play: an animation clip played once from its first frame up to a stop frame,
-// then hidden and stopped, when the effect sends "complete". The scene has a place for a good
-// and a bad one, but play makes none, so no clip effect is shown in a game.
+// then hidden and stopped, when the effect sends "complete". Nothing in play makes one, so no
+// clip effect is shown in a game.
 #include "runtime/core/Registration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
