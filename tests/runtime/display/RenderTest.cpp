@@ -284,6 +284,14 @@ struct OpaqueCase {
 };
 void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
 
+// Moves `self` into a new container on the stage; the container.
+std::shared_ptr<Sprite> holdIn(display::Stage& stage, const std::shared_ptr<ClaimsOpaque>& self) {
+    auto holder = std::make_shared<Sprite>();
+    stage.addChild(holder);
+    holder->addChild(self);
+    return holder;
+}
+
 class OpaqueContentTest : public RenderTest, public ::testing::WithParamInterface<OpaqueCase> {};
 
 TEST_P(OpaqueContentTest, StageColourIsLeftOutOnlyUnderTrulyOpaqueContent) {
@@ -329,27 +337,18 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         OpaqueCase{"InsideAMovedContainer",
                    [](ClaimsOpaque& o, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
-                       auto holder = std::make_shared<Sprite>();
-                       holder->setPosition(50, 50);
+                       holdIn(stage, self)->setPosition(50, 50);
                        o.setPosition(50, 50);
-                       stage.addChild(holder);
-                       holder->addChild(self);
                    },
                    false},
         OpaqueCase{"InsideAHalfTransparentContainer",
                    [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
-                       auto holder = std::make_shared<Sprite>();
-                       holder->setAlpha(0.5);
-                       stage.addChild(holder);
-                       holder->addChild(self);
+                       holdIn(stage, self)->setAlpha(0.5);
                    },
                    true},
         OpaqueCase{"InsideAClippedContainer",
                    [](ClaimsOpaque&, display::Stage& stage, std::shared_ptr<ClaimsOpaque>& self) {
-                       auto holder = std::make_shared<Sprite>();
-                       holder->setClipRect(Rect{0, 0, 110, 110});
-                       stage.addChild(holder);
-                       holder->addChild(self);
+                       holdIn(stage, self)->setClipRect(Rect{0, 0, 110, 110});
                    },
                    true},
         OpaqueCase{"AtAHalfPixelItsEdgeIsFilled",
