@@ -1,12 +1,6 @@
 #include "runtime/bitmap/PixelKernels.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MW_AVX2_DISPATCH 1
-#endif
+#include "runtime/bitmap/PixelMath.h"
 
 namespace runtime::bitmap {
 namespace {
@@ -28,11 +22,6 @@ inline uint32_t fadeOverOne(uint32_t u, uint32_t o, uint32_t alpha) {
 }
 
 #if defined(__SSE2__)
-// Lanes of 16 bits holding products of two bytes, divided by 255 with rounding.
-inline __m128i div255(__m128i t) {
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
-}
 // The alpha lane of each of two pixels spread over its four lanes.
 inline __m128i alphas(__m128i p) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -49,15 +38,7 @@ inline __m128i mixTwo(__m128i u, __m128i o, __m128i alpha, __m128i rest) {
 #endif
 
 #if defined(MW_AVX2_DISPATCH)
-// The same fade eight pixels at a time where the processor has AVX2 (asked once).
-bool hasAvx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-__attribute__((target("avx2"))) inline __m256i div255x8(__m256i t) {
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
-}
+// The same fade eight pixels at a time where the processor has AVX2.
 __attribute__((target("avx2"))) inline __m256i fadeOverFour(__m256i u, __m256i o, __m256i alpha) {
     __m256i s = div255x8(_mm256_mullo_epi16(o, alpha));
     __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "runtime/bitmap/PixelMath.h"
 
 namespace runtime::particles {
 
