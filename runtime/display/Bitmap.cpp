@@ -1,8 +1,15 @@
 #include "runtime/display/Bitmap.h"
 
+#include "runtime/display/DirectOver.h"
+
 #include <cmath>
 
 namespace runtime::display {
+
+namespace {
+// The largest area a picture is blended over by our own loop (see DirectOver).
+constexpr long DIRECT_PIXELS = 256 * 256;
+} // namespace
 
 Bitmap::Bitmap(bitmap::BitmapDataPtr data, bool smoothing) : smoothing_(smoothing) { setBitmapData(std::move(data)); }
 
@@ -47,17 +54,20 @@ Rect Bitmap::opaqueContentBounds() const {
 
 void Bitmap::renderContent(cairo_t* cr, double alpha) const {
     if (!data_ || !data_->surface()) return;
-    cairo_set_source_surface(cr, data_->surface(), 0, 0);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     bool plain = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    // An opaque picture on whole pixels, unscaled, covers exactly its pixels with opaque ones:
+    // copying gives what blending would, at about half the cost. (Elsewhere edge samples fall
+    // outside the picture and must blend.)
+    bool cover = alpha >= 1 && plain && !data_->transparent() && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+    // Small areas are blended by our own loop where that is the same as Cairo's: it allocates
+    // nothing, and Cairo's set-up per composite would cost more than the pixels.
+    if (!cover && plain && DirectOver::paint(cr, data_->surface(), 0, 0, alpha, DIRECT_PIXELS)) return;
+    cairo_set_source_surface(cr, data_->surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ && !plain ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
     if (alpha >= 1) {
-        // An opaque picture on whole pixels, unscaled, covers exactly its pixels with opaque
-        // ones: copying gives what blending would, at about half the cost. (Elsewhere edge
-        // samples fall outside the picture and must blend.)
-        bool cover = plain && !data_->transparent() && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
         if (cover) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_fill(cr);
         if (cover) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

@@ -1,5 +1,6 @@
 #include "runtime/display/FilteredRenderer.h"
 
+#include "runtime/display/DirectOver.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/FilterCache.h"
 #include "runtime/display/Renderer.h"
@@ -103,10 +104,15 @@ void FilteredRenderer::render(cairo_t* cr, const DisplayObject& o, const Matrix&
         cairo_pattern_destroy(content);
     } else if (cache.surface()) {
         cairo_identity_matrix(cr);
+        const double x = std::round(m.tx) + cache.origin().x, y = std::round(m.ty) + cache.origin().y;
+        // Blended by our own loop where that is the same as Cairo's (it allocates nothing).
+        if (!o.mask() && DirectOver::paint(cr, cache.surface(), x, y, alpha)) {
+            cairo_restore(cr);
+            return;
+        }
         cairo_pattern_t* picture = cairo_pattern_create_for_surface(cache.surface());
         cairo_matrix_t place;
-        cairo_matrix_init_translate(&place, -(std::round(m.tx) + cache.origin().x),
-                                    -(std::round(m.ty) + cache.origin().y));
+        cairo_matrix_init_translate(&place, -x, -y);
         cairo_pattern_set_matrix(picture, &place);
         cairo_pattern_set_filter(picture, CAIRO_FILTER_NEAREST);
         paint(cr, o, picture, alpha, clip, stageToDevice);

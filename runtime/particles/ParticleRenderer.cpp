@@ -1,6 +1,7 @@
 #include "runtime/particles/ParticleRenderer.h"
 
 #include "runtime/clock/Loop.h"
+#include "runtime/display/DirectOver.h"
 #include "runtime/events/Event.h"
 
 #include <algorithm>
@@ -98,6 +99,10 @@ void ParticleRenderer::redraw(const geom::Rect& wanted) {
 
 void ParticleRenderer::renderContent(cairo_t* cr, double alpha) const {
     if (!pattern_ || area_.isEmpty()) return;
+    // Blended by our own loop where that is the same as Cairo's (it allocates nothing).
+    if (display::DirectOver::paintPart(cr, picture_->surface(), int(area_.width), int(area_.height), area_.x, area_.y,
+                                       alpha))
+        return;
     // The kept pattern: setting it as the source allocates nothing.
     cairo_set_source(cr, pattern_);
     cairo_rectangle(cr, area_.x, area_.y, area_.width, area_.height);
