@@ -237,8 +237,8 @@ TEST_F(KeysOnlyWithShippedSettingsRealWindowTest, TheGameHasTheKeysAgainOnceTheM
         << host_->errors();
     // The page's first card, white on the panel's grey, once it has loaded.
     const bool shown = waitFor(
-        [] {
-            const auto px = screenPixels({{800, 120}});
+        [&] {
+            const auto px = screenPixels({{x_ + 800, y_ + 120}});
             return !px.empty() && px[0] == Pixel{255, 255, 255};
         },
         20000);
