@@ -71,7 +71,7 @@ protected:
     }
     // The game's window cut out of a screenshot of the screen, kept as `name`.
     fs::path shot(const std::string& name) {
-        const fs::path file = ReferencePicture::artifactDir() / "window" / (name + ".png");
+        fs::path file = ReferencePicture::artifactDir() / "window" / (name + ".png");
         cairo_surface_t* screen = screenshot();
         if (!screen) return file;
         cairo_surface_t* game = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 600);
