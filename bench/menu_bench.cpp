@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
@@ -38,12 +37,9 @@
 #include "bench/support/Target.h"
 
 using bench::allocations;
-using bench::measureFrameCopy;
-using bench::report;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using engine::GameState;
 using engine::menu::MenuScreenManager;
 constexpr int W = 1024, H = 600;
@@ -115,11 +111,7 @@ BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 void BM_FortyItemsStillFrame(benchmark::State& state) {
     BusyMenu menu;
     auto& loop = runtime::clock::Loop::instance();
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) loop.nextFrame();
-    report(state, since, frameCopy, allocations - before);
+    bench::measureEach(state, allocations, [&] { loop.nextFrame(); });
     state.counters["repainted_px"] = loop.lastRenderArea();
     state.counters["listeners"] = double(menu.pollingWidgets());
 }
@@ -132,15 +124,11 @@ BENCHMARK(BM_FortyItemsStillFrame)->Unit(benchmark::kMicrosecond);
 void BM_FortyItemsOneIndicatorChanging(benchmark::State& state) {
     BusyMenu menu;
     auto& loop = runtime::clock::Loop::instance();
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
     int64_t n = 0;
-    auto since = Clock::now();
-    for (auto _ : state) {
+    bench::measureEach(state, allocations, [&] {
         GameState::set("counter3", double(++n));
         loop.nextFrame();
-    }
-    report(state, since, frameCopy, allocations - before);
+    });
 }
 BENCHMARK(BM_FortyItemsOneIndicatorChanging)->Unit(benchmark::kMicrosecond);
 
@@ -156,11 +144,7 @@ void BM_FrameDispatchOnly(benchmark::State& state) {
         loop.stage().addChild(listeners.back());
     }
     loop.nextFrame();
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) loop.nextFrame();
-    report(state, since, frameCopy, allocations - before);
+    bench::measureEach(state, allocations, [&] { loop.nextFrame(); });
 }
 BENCHMARK(BM_FrameDispatchOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
 
@@ -188,16 +172,11 @@ void rootBuild(benchmark::State& state, bool shrink, bool withFrame) {
     loop.stage().addChild(manager);
     manager->renderMenu("root");
     loop.nextFrame();
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) {
+    const double seconds = bench::measureEach(state, allocations, [&] {
         manager->renderMenu("root");
         if (withFrame) loop.stage().render();
-    }
-    report(state, since, frameCopy, allocations - before);
-    state.counters["ms"] =
-        std::chrono::duration<double, std::milli>(Clock::now() - since).count() / double(state.iterations());
+    });
+    state.counters["ms"] = seconds * 1000;
 }
 void BM_RootBuild(benchmark::State& state) { rootBuild(state, false, false); }
 void BM_RootBuildShrinkingTexts(benchmark::State& state) { rootBuild(state, true, false); }
@@ -221,11 +200,7 @@ void decoration(benchmark::State& state, const char* effect, double warmSeconds)
     manager->renderMenu("fx");
     loop.advance(warmSeconds * 1000);
     loop.nextFrame();
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = Clock::now();
-    for (auto _ : state) loop.nextFrame();
-    report(state, since, frameCopy, allocations - before);
+    bench::measureEach(state, allocations, [&] { loop.nextFrame(); });
     auto item =
         std::dynamic_pointer_cast<engine::menu::FlintEffectItem>(manager->currentMenu()->menuList().at(0)->myItem());
     state.counters["particles"] = item && item->renderer() ? double(item->renderer()->particleCount()) : 0;

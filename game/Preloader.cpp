@@ -9,6 +9,7 @@
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "engine/playerUnique/InitPreloaderAssets.h"
 #include "game/ModuleClasses.h"
+#include "runtime/clock/Loop.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/LoaderInfo.h"
 #include "runtime/display/Stage.h"
@@ -115,6 +116,7 @@ void Preloader::arriveOnStage() {
     externalAPI_->addAPI(std::make_shared<engine::externalAPIs::ExternalTabletAPI>(this, *this));
     externalAPI_->doAction("initGame", "");
     // The loading loop, the module's load progress and full-screen changes.
+    externalWaitEnds_ = runtime::clock::Loop::instance().now() + EXTERNAL_ASSETS_WAIT_MS;
     loadingLoop_ = listen(ev::Event::ENTER_FRAME, [this](ev::Event&) { loadingLoop(); });
     if (auto* info = loaderInfo())
         loadProgress_ = info->listen(ev::Event::PROGRESS, [](ev::Event& e) {
@@ -189,8 +191,17 @@ void Preloader::drawMenus() {
 void Preloader::loadingLoop() {
     if (onLastFrame()) GameState::set("swfLoadingPercent", 1.0);
     GameValue percent = GameState::get("swfLoadingPercent");
-    if (GameState::get("gameUsesExternalAssets").looseEquals(GameValue(true)))
-        percent = std::min(percent.toNumber(), GameState::get("externalAssetDownloadPercent").toNumber());
+    if (GameState::get("gameUsesExternalAssets").looseEquals(GameValue(true))) {
+        const double external = GameState::get("externalAssetDownloadPercent").toNumber();
+        if (runtime::clock::Loop::instance().now() < externalWaitEnds_)
+            percent = std::min(percent.toNumber(), external);
+        else if (!(external >= 1) && !externalWaitOverLogged_) {
+            // Nothing on the start waits for the network: the list and its downloads go on.
+            externalWaitOverLogged_ = true;
+            Log::write("Preloader: the external assets are not in after " +
+                       NumberText::format(EXTERNAL_ASSETS_WAIT_MS) + " ms; loading goes on without waiting for them");
+        }
+    }
     GameState::set("loadingPercent", percent);
     if (GameState::get("loadingPercent").looseEquals(GameValue(1.0))) {
         loadingLoop_.end();

@@ -44,6 +44,12 @@ public:
     // Tests: forget the published instance.
     static void reset();
 
+    // The longest the external assets hold the loading screen, on the game's clock from its
+    // arrival on the stage: a list on a network at hand is in by then, and without a network
+    // the game starts as soon as it would with one. What arrives later is still applied (its
+    // game variables set, its assets registered); the download progress goes on being shown.
+    static constexpr double EXTERNAL_ASSETS_WAIT_MS = 50;
+
 private:
     void arriveOnStage();
     void runDomainActions();
@@ -65,6 +71,9 @@ private:
     bool continueDuringArrival_ = false;
     bool startedUp_ = false;
     bool gameLoaded_ = false;
+    // When the external assets stop holding the loading screen, and whether that was logged.
+    double externalWaitEnds_ = 0;
+    bool externalWaitOverLogged_ = false;
 };
 
 } // namespace game

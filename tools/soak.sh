@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A longer soak than the suite runs: the soak tests with MW_SOAK_EVENTS random events each
 # (default 200000; the suite runs 20000) in the sanitizer build when there is one, then the
-# memory soak benchmark of the ordinary build with as many.
+# memory soak benchmark of the ordinary build with as many. Both run the host inside their own
+# program with a recording link opener: the links random play clicks never start a browser.
 #   tools/soak.sh [EVENTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."

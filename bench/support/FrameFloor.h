@@ -32,28 +32,37 @@ inline double measureFrameCopy() {
 }
 
 // Counters of one benchmark: F in µs, the iteration's cost in F, and heap allocations per
-// iteration.
-inline void report(benchmark::State& state, std::chrono::steady_clock::time_point since, double frameCopyBefore,
-                   uint64_t allocs) {
+// iteration. Answers the iteration's cost in seconds.
+inline double report(benchmark::State& state, std::chrono::steady_clock::time_point since, double frameCopyBefore,
+                     uint64_t allocs) {
     double perIteration =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() / double(state.iterations());
     double frameCopy = (frameCopyBefore + measureFrameCopy()) / 2;
     state.counters["F_us"] = frameCopy * 1e6;
     state.counters["xF"] = perIteration / frameCopy;
     state.counters["allocs"] = double(allocs) / double(state.iterations());
+    return perIteration;
+}
+
+// Runs `step` once an iteration between two measures of F and reports it as `report` does,
+// with the allocations that `allocations` (the program's counter) saw meanwhile. Answers the
+// iteration's cost in seconds.
+template <class Step>
+double measureEach(benchmark::State& state, const std::atomic<uint64_t>& allocations, Step&& step) {
+    const double frameCopy = measureFrameCopy();
+    const uint64_t before = allocations;
+    const auto since = std::chrono::steady_clock::now();
+    for (auto _ : state) step();
+    return report(state, since, frameCopy, allocations - before);
 }
 
 // The frame copy itself as a benchmark row, reported like the others.
 inline void frameCopyRow(benchmark::State& state, const std::atomic<uint64_t>& allocations) {
     std::vector<uint32_t> a(size_t(FRAME_WIDTH) * FRAME_HEIGHT, 1), b(size_t(FRAME_WIDTH) * FRAME_HEIGHT, 2);
-    double frameCopy = measureFrameCopy();
-    uint64_t before = allocations;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    measureEach(state, allocations, [&] {
         std::memcpy(b.data(), a.data(), a.size() * 4);
         benchmark::ClobberMemory();
-    }
-    report(state, since, frameCopy, allocations - before);
+    });
 }
 
 // The plain frame copy row, for benchmarks that quote against it by eye.

@@ -3,6 +3,7 @@
 #include "host/gamewrapper/GameWrapper.h"
 #include "host/gamewrapper/NormalisedURL.h"
 #include "runtime/core/Deferred.h"
+#include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
 
@@ -99,7 +100,10 @@ void MoreGamesShim::onLoadComplete() {
     webView_->setShown(true);
 }
 
-void MoreGamesShim::onLoadError(const std::string&) {
+void MoreGamesShim::onLoadError(const std::string& error) {
+    // Once, for the first failure: a load that fails after its time-out changes nothing more.
+    if (txtStatus_->text() != OFFLINE_TEXT)
+        runtime::core::Log::write("MoreGamesShim: the page cannot be shown (" + remoteURL_ + "): " + error);
     setStatus(OFFLINE_TEXT);
     // Never shown: a load that ends after its failure shows nothing either.
     if (webView_ && !loaded_) webView_->setLoadCompleteHandler({});

@@ -2,8 +2,10 @@
 // waits, and whole games cycled in between (tests/endtoend/support/SoakScript.h). Nothing may
 // crash (the sanitizer build runs it too), no key on show (of the menu shown, and during a
 // game of the in-game bar and every key the game writes for display) may read NaN or
-// "undefined", and the saved record must be readable after every line. MW_SOAK_EVENTS sets the number of random events
-// (tools/soak.sh runs a longer soak).
+// "undefined", and the saved record must be readable after every line. The links the game opens
+// on the way reach a recording opener, never a browser, and each must be a well-formed http or
+// https address. MW_SOAK_EVENTS sets the number of random events (tools/soak.sh runs a longer
+// soak).
 #include "tests/endtoend/support/HeadlessHost.h"
 #include "tests/endtoend/support/InProcessHost.h"
 #include "tests/endtoend/support/SoakScript.h"
@@ -107,6 +109,17 @@ std::string badValue(const nlohmann::json& v) {
     return "";
 }
 
+// What is wrong with an address the game opened, or nothing: a link is http or https, names a
+// host, and holds no blank, no placeholder left unreplaced and no "undefined" or "NaN".
+std::string badLink(const std::string& url) {
+    static const std::regex WELL_FORMED(R"(^https?://[a-z0-9]([a-z0-9.-]*[a-z0-9])?(:[0-9]{1,5})?([/?#][^\s{}]*)?$)",
+                                        std::regex::icase);
+    if (!std::regex_match(url, WELL_FORMED)) return "not a well-formed http(s) address";
+    if (url.find("undefined") != std::string::npos || url.find("NaN") != std::string::npos)
+        return "holds a value that is not set";
+    return "";
+}
+
 struct SoakCase {
     const char* name;
     bool touchKeys;
@@ -151,7 +164,7 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
             auto it = state->find(key);
             if (it == state->end()) continue;
             const std::string bad = badValue(*it);
-            if (!bad.empty()) problem(line, key + " is " + bad);
+            if (!bad.empty()) problem(line, (key + " is ").append(bad));
         }
         if (state->contains("playCount") && (*state)["playCount"].is_number())
             playCount = (*state)["playCount"].get<double>();
@@ -161,7 +174,11 @@ TEST_P(SoakTest, RandomPlayKeepsTheDisplayAndTheRecordSound) {
     std::istream lines(&script);
     const auto ran = host.run(lines, config);
     ASSERT_TRUE(ran) << ran.error();
+    for (const auto& url : host.opened())
+        if (const std::string bad = badLink(url); !bad.empty())
+            problems.push_back(("opened " + url).append(": ").append(bad));
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    RecordProperty("linksOpened", int(host.opened().size()));
     EXPECT_GE(script.gamesCycled(), 5) << "fewer whole games than asked for";
     EXPECT_GE(playCount, 5) << "the cycled games did not start";
     EXPECT_GE(script.linesMade(), options.events);

@@ -7,6 +7,7 @@
 #include "engine/core/DataXML.h"
 #include "engine/externalAPIs/ExternalTabletAPI.h"
 #include "game/Main.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestNames.h"
 
 namespace game::test {
@@ -378,6 +379,40 @@ TEST_F(StartupFixture, ExternalAssetsHoldTheLoadingScreen) {
     GameState::set("externalAssetDownloadPercent", "1");
     Loop::instance().nextFrame();
     EXPECT_TRUE(preloader_->gameLoaded());
+}
+
+// A list on a real server on 127.0.0.1 that takes the request and holds its answer: the loading
+// screen waits for it only for its short wait, then the game starts, and the list that answers
+// later still sets its game variable.
+TEST_F(StartupFixture, AnExternalListThatDoesNotAnswerHoldsTheLoadingOnlyBriefly) {
+    runtime::testing::LoopbackServer server;
+    server.answerWith(200, "<assets><gameVar varName=\"lateVar\" varValue=\"arrived\"/></assets>");
+    server.hold();
+    start(document(apiBased() + "<useExternalAssets value=\"true\" xmlPath=\"" + server.url("/list.xml") + "\"/>"));
+    auto& loop = Loop::instance();
+    const double arrival = loop.now();
+    // Within the wait, frame by frame: the list holds the loading screen at 0.
+    while (loop.nextFrameTime() < arrival + Preloader::EXTERNAL_ASSETS_WAIT_MS) {
+        loop.nextFrame();
+        EXPECT_FALSE(preloader_->gameLoaded()) << "at " << loop.now() - arrival << " ms";
+    }
+    EXPECT_TRUE(runtime::core::Log::contains("Loading Percent:0"));
+    loop.nextFrame();
+    EXPECT_TRUE(preloader_->gameLoaded());
+    EXPECT_EQ(logCount("Preloader: the external assets are not in after 50 ms; loading goes on without waiting "
+                       "for them"),
+              1u);
+    // The list is still on its way, and the progress shown is still its own.
+    EXPECT_EQ(runtime::net::WebClient::instance().activeCount(), 1u);
+    EXPECT_EQ(text("externalAssetDownloadPercent"), "0");
+    EXPECT_TRUE(GameState::get("lateVar").isAbsent());
+    server.release();
+    for (int i = 0; i < 400 && text("externalAssetDownloadPercent") != "1"; ++i) {
+        runtime::net::WebClient::instance().waitForActivity(25);
+        loop.nextFrame();
+    }
+    EXPECT_EQ(text("lateVar"), "arrived");
+    EXPECT_EQ(text("externalAssetDownloadPercent"), "1");
 }
 
 TEST_F(StartupFixture, ActivationChangesDoNothingUnlessMobileApp) {

@@ -1,8 +1,8 @@
 #pragma once
 // The sample game's generated configuration with the emulated pointer switched on
-// (<mouseEmulation enabled="true"/> under config) and, when asked, another control mode
-// (the preset game variable controlMode),
-// written into a test's folder for the host's --config.
+// (<mouseEmulation enabled="true"/> under config) unless asked not to, and, when asked, another
+// control mode (the preset game variable controlMode), written into a test's folder for the
+// host's --config.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -19,13 +19,14 @@ public:
     }
     // Writes the configuration as `dir`/config.xml and returns its path; an empty
     // `controlMode` keeps the generated one.
-    static std::filesystem::path write(const std::filesystem::path& dir, const std::string& controlMode = "") {
+    static std::filesystem::path write(const std::filesystem::path& dir, const std::string& controlMode = "",
+                                       bool emulatedPointer = true) {
         pugi::xml_document doc;
         const auto loaded = doc.load_file(generated().c_str());
         EXPECT_TRUE(loaded) << generated() << ": " << loaded.description();
         pugi::xml_node root = doc.child("difGame"), config = root.child("config");
         EXPECT_TRUE(config) << generated() << " has no difGame/config";
-        config.append_child("mouseEmulation").append_attribute("enabled") = "true";
+        if (emulatedPointer) config.append_child("mouseEmulation").append_attribute("enabled") = "true";
         if (!controlMode.empty()) setControlMode(root, controlMode);
         const std::filesystem::path file = dir / "config.xml";
         EXPECT_TRUE(doc.save_file(file.c_str())) << file;

@@ -53,6 +53,7 @@ GameContent::GameContent() {
     sceneY_ = layout["sceneY"].get<double>();
     pictureWidth_ = layout["pictureWidth"].get<double>();
     pictureHeight_ = layout["pictureHeight"].get<double>();
+    gap_ = layout["hGap"].get<double>();
     for (const auto& f : assets["files"]) {
         if (f["kind"] != "patch") continue;
         const size_t scene = f["scene"].get<size_t>();

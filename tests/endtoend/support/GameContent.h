@@ -33,6 +33,15 @@ public:
     const std::string& transition(size_t scene) const { return transitions_[scene]; }
     // Milliseconds a scene change to `scene` takes (the scene transition player's time is 1 s).
     int sceneChangeMs(size_t scene) const;
+    // The centre of the left picture, where a scene puts its first crosshair.
+    Point leftPictureCentre() const { return {sceneX_ + pictureWidth_ / 2, sceneY_ + pictureHeight_ / 2}; }
+    // The same spot of the left picture on the right one.
+    Point onRightPicture(Point onLeft) const { return {onLeft.first + pictureWidth_ + gap_, onLeft.second}; }
+    // Whether a stage point lies on the left picture, at least `margin` pixels inside its edges.
+    bool onLeftPicture(Point p, double margin) const {
+        return p.first >= sceneX_ + margin && p.first < sceneX_ + pictureWidth_ - margin &&
+               p.second >= sceneY_ + margin && p.second < sceneY_ + pictureHeight_ - margin;
+    }
 
     // Buttons of the menus, at their centres.
     static constexpr Point PLAY{512, 273}, EASY{196, 348}, HARD_MODE{832, 516}, OPTIONS{824, 569}, HINT_2{510, 546},
@@ -50,7 +59,7 @@ public:
 private:
     std::vector<std::vector<Patch>> patches_;
     std::vector<std::string> transitions_;
-    double sceneX_ = 0, sceneY_ = 0, pictureWidth_ = 0, pictureHeight_ = 0;
+    double sceneX_ = 0, sceneY_ = 0, pictureWidth_ = 0, pictureHeight_ = 0, gap_ = 0;
 };
 
 } // namespace endtoend

@@ -16,7 +16,9 @@
 
 namespace endtoend {
 
-InProcessHost::InProcessHost(const std::filesystem::path& dataDir, uint64_t seed) {
+InProcessHost::InProcessHost(const std::filesystem::path& dataDir, uint64_t seed)
+    : opener_(std::make_shared<runtime::net::RecordingUrlOpener>()) {
+    runtime::net::UrlOpener::setCurrent(opener_);
     setenv("MW_DATA_DIR", dataDir.c_str(), 1);
     runtime::core::Random::seed(seed);
     // The trace on standard error with MW_LOG=1, as the program gives it.
@@ -24,6 +26,8 @@ InProcessHost::InProcessHost(const std::filesystem::path& dataDir, uint64_t seed
     runtime::clock::Loop::reset(true, 1024, 600);
     runtime::clock::Loop::instance().stage().setAlign(runtime::display::StageAlign::TOP_LEFT);
 }
+
+InProcessHost::~InProcessHost() { runtime::net::UrlOpener::reset(); }
 
 runtime::core::Result<void> InProcessHost::run(std::istream& script, const std::filesystem::path& configFile) {
     if (configFile.empty()) return host::ui::HeadlessRun::run(script);

@@ -87,8 +87,9 @@ private:
             std::string key =
                 KEYS[std::uniform_int_distribution<int>(0, options_.touchKeys ? touchKeys - 1 : all - 1)(random_)];
             if (options_.emulatedPointer) key = followPointer(key);
-            // The game's pointer does not take every step counted here (in long runs it fell
-            // behind): before an Enter it is put where the script has it, known to be off Quit.
+            // The game's pointer does not take every step counted here: while the more-games
+            // page is shown, the keys go to it and not to the game. Before an Enter the pointer
+            // is put where the script has it, known to be off Quit.
             if (options_.emulatedPointer && key == "ENTER")
                 s << "action setCursorPosition," << pointerX_ << "," << pointerY_ << "\n";
             s << "key " << key << "\n";

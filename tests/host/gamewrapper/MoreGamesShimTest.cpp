@@ -6,6 +6,7 @@
 #include "host/gamewrapper/MoreGamesShim.h"
 #include "host/ui/InlineCommand.h"
 #include "host/ui/WebViewDouble.h"
+#include "runtime/core/Log.h"
 #include "runtime/events/KeyboardEvent.h"
 
 #include <gmock/gmock.h>
@@ -115,6 +116,8 @@ TEST_F(MoreGamesShimTest, PageThatCannotLoadSaysSoAndNeverShowsEvenWhenItsLoadEn
     show();
     web->failLoad("unknown host");
     EXPECT_EQ(status(), "Please check your internet connection.");
+    EXPECT_TRUE(runtime::core::Log::contains(std::string("MoreGamesShim: the page cannot be shown (") + PAGE +
+                                             "): unknown host"));
     web->finishLoad();
     EXPECT_FALSE(web->shown());
     const auto& b = *shim->closeButton();
@@ -128,8 +131,15 @@ TEST_F(MoreGamesShimTest, PageWithoutAnAnswerSaysItCannotLoadAfterTheTimeOutAndN
     EXPECT_EQ(status(), "Loading...");
     loop().advance(1);
     EXPECT_EQ(status(), "Please check your internet connection.");
+    web->failLoad("refused at last");
     web->finishLoad();
     EXPECT_FALSE(web->shown()) << "a load that ends after the time-out shows nothing";
+    // The time-out is the one failure logged.
+    std::vector<std::string> failures;
+    for (const auto& line : runtime::core::Log::lines())
+        if (line.rfind("MoreGamesShim:", 0) == 0) failures.push_back(line);
+    EXPECT_THAT(failures, ::testing::ElementsAre(std::string("MoreGamesShim: the page cannot be shown (") + PAGE +
+                                                 "): no answer within the time-out"));
 }
 
 TEST_F(MoreGamesShimTest, PageLoadedInTimeStaysShownAfterTheTimeOut) {
