@@ -102,7 +102,11 @@ void FullScreenDisabledPopup::centerAndShow() {
         visitPl();
         e.stopPropagation();
     });
-    box_->addEventListener(MouseEvent::CLICK, [this](Event&) { visitPl(); });
+    box_->addEventListener(MouseEvent::CLICK, [this](Event& e) {
+        // A press-drag that selected part of the address is for copying it, not for opening it.
+        if (e.target() == linkField_.get() && !linkField_->selectedText().empty()) return;
+        visitPl();
+    });
 
     drawCloseButton();
     // The overlay layer lets the pointer through; while the notice is shown it takes it. A

@@ -9,6 +9,7 @@
 #include "host/gamewrapper/HostLog.h"
 #include "host/gamewrapper/StoreBuild.h"
 #include "host/ui/GtkNativeWindow.h"
+#include "host/ui/GtkTextClipboard.h"
 #include "host/ui/GtkWebView.h"
 #include "host/ui/HeadlessRun.h"
 #include "host/ui/StageWindow.h"
@@ -21,6 +22,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/module/ModuleLoader.h"
 #include "runtime/net/LoggingUrlOpener.h"
+#include "runtime/text/RecordingClipboard.h"
 
 #include <climits>
 #include <csignal>
@@ -139,6 +141,7 @@ gboolean onWindowSignal(gpointer) {
 
 int runHeadless(const Options& o, const std::string& program) {
     runtime::net::UrlOpener::setCurrent(std::make_shared<runtime::net::LoggingUrlOpener>());
+    runtime::text::Clipboard::setCurrent(std::make_shared<runtime::text::RecordingClipboard>());
     std::ifstream script(o.script);
     if (!script) return usage(program, "cannot read script " + o.script);
     struct sigaction sa {};
@@ -165,6 +168,7 @@ int runWindow(int argc, char** argv, const Options& o, bool grantFullScreen) {
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     gtk_init(&argc, &argv);
     host::ui::StageWindow window("Marshwell", STAGE_WIDTH, STAGE_HEIGHT);
+    runtime::text::Clipboard::setCurrent(std::make_shared<host::ui::GtkTextClipboard>());
     // A refused request raises the refusal inside the game, which then shows its notice.
     if (!grantFullScreen) runtime::clock::Loop::instance().stage().setFullScreenHandler([](bool) { return false; });
     host::gamewrapper::AppShell shell;

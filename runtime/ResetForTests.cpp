@@ -15,6 +15,7 @@
 #include "runtime/net/WebClient.h"
 #include "runtime/sound/SoundMixer.h"
 #include "runtime/storage/RecordFolder.h"
+#include "runtime/text/Clipboard.h"
 #include "runtime/tween/Tween.h"
 
 namespace runtime {
@@ -34,6 +35,7 @@ void resetForTests() {
     module::ModuleFetch::reset();
     net::ServiceSettings::reset();
     net::UrlOpener::reset();
+    text::Clipboard::reset();
     storage::RecordFolder::reset();
     display::FilteredRenderer::resetBuildCount();
     core::Random::reset();

@@ -7,7 +7,7 @@ namespace runtime {
 // analytics client and the sound backend, empties and replaces the loop with a new one on the
 // manual clock (time 0, a new 1024x600 stage), frees what the old stage held, forgets every code
 // domain and its load record, and puts the log, the random streams, the service settings, the
-// address opener, the record folder, the module fetch's time-out and the filter counter back to
+// address opener, the clipboard, the record folder, the module fetch's time-out and the filter counter back to
 // their start. The font registry is kept: it only caches what the environment and the font
 // files give, which no test changes without resetting it itself.
 void resetForTests();

@@ -8,6 +8,10 @@ namespace host::ui {
 
 namespace K = runtime::events::Keyboard;
 
+runtime::events::KeyModifiers KeyMap::modifiers(unsigned state) {
+    return {.control = (state & GDK_CONTROL_MASK) != 0, .shift = (state & GDK_SHIFT_MASK) != 0};
+}
+
 uint32_t KeyMap::keyCode(unsigned kv) {
     if (kv >= GDK_KEY_a && kv <= GDK_KEY_z) return K::A + (kv - GDK_KEY_a);
     if (kv >= GDK_KEY_A && kv <= GDK_KEY_Z) return K::A + (kv - GDK_KEY_A);

@@ -1,5 +1,7 @@
 #pragma once
 // GDK key values to the runtime's key codes (runtime::events::Keyboard) and character codes.
+#include "runtime/events/KeyboardEvent.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +22,8 @@ public:
     static std::optional<KeyCodes> map(unsigned keyval, unsigned baseKeyval);
     // The key code of one key value, 0 when the runtime has none for it.
     static uint32_t keyCode(unsigned keyval);
+    // The Control and Shift state of a GDK modifier mask (other modifiers do not count).
+    static runtime::events::KeyModifiers modifiers(unsigned state);
 };
 
 } // namespace host::ui

@@ -208,10 +208,11 @@ gboolean StageView::onKey(GtkWidget* w, GdkEventKey* ev, gpointer p) {
             base = ev->keyval;
         auto codes = KeyMap::map(ev->keyval, base);
         if (!codes) return FALSE;
+        const auto modifiers = KeyMap::modifiers(ev->state);
         if (ev->type == GDK_KEY_PRESS)
-            self->deliver("key down", [&](Stage& s) { s.keyDown(codes->keyCode, codes->charCode); });
+            self->deliver("key down", [&](Stage& s) { s.keyDown(codes->keyCode, codes->charCode, modifiers); });
         else
-            self->deliver("key up", [&](Stage& s) { s.keyUp(codes->keyCode, codes->charCode); });
+            self->deliver("key up", [&](Stage& s) { s.keyUp(codes->keyCode, codes->charCode, modifiers); });
         // Taken: Tab and the arrows must not move the focus away from the stage.
         return TRUE;
     });

@@ -211,18 +211,18 @@ DisplayObject* Stage::focus() const {
     return f && f->stage() == this ? f.get() : nullptr;
 }
 
-void Stage::dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode) {
-    events::KeyboardEvent e(type, keyCode, charCode);
+void Stage::dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode, events::KeyModifiers modifiers) {
+    events::KeyboardEvent e(type, keyCode, charCode, modifiers);
     DisplayObject* target = focus();
     if (!target) target = this;
     target->dispatchEvent(e);
 }
 
-void Stage::keyDown(uint32_t keyCode, uint32_t charCode) {
-    dispatchKey(events::KeyboardEvent::KEY_DOWN, keyCode, charCode);
+void Stage::keyDown(uint32_t keyCode, uint32_t charCode, events::KeyModifiers modifiers) {
+    dispatchKey(events::KeyboardEvent::KEY_DOWN, keyCode, charCode, modifiers);
 }
-void Stage::keyUp(uint32_t keyCode, uint32_t charCode) {
-    dispatchKey(events::KeyboardEvent::KEY_UP, keyCode, charCode);
+void Stage::keyUp(uint32_t keyCode, uint32_t charCode, events::KeyModifiers modifiers) {
+    dispatchKey(events::KeyboardEvent::KEY_UP, keyCode, charCode, modifiers);
 }
 
 // ---- rendering ----

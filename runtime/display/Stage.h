@@ -5,6 +5,7 @@
 #include "runtime/core/OwnedHandles.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/StageModes.h"
+#include "runtime/events/KeyboardEvent.h"
 
 #include <cairo.h>
 #include <functional>
@@ -68,9 +69,9 @@ public:
     double mouseX() const { return mouseX_; }
     double mouseY() const { return mouseY_; }
     bool wantsHandCursor() const;
-    // Key input; goes to the focused object, else to the stage.
-    void keyDown(uint32_t keyCode, uint32_t charCode = 0);
-    void keyUp(uint32_t keyCode, uint32_t charCode = 0);
+    // Key input with the modifiers held; goes to the focused object, else to the stage.
+    void keyDown(uint32_t keyCode, uint32_t charCode = 0, events::KeyModifiers modifiers = {});
+    void keyUp(uint32_t keyCode, uint32_t charCode = 0, events::KeyModifiers modifiers = {});
     DisplayObject* focus() const;
     void setFocus(const DisplayObjectPtr& o) { focus_ = o; }
 
@@ -112,7 +113,7 @@ private:
     // What every pointer event does first: notes the position, finds the object under it and
     // sends the over and out events of the move there; the object found.
     DisplayObjectPtr pointerAt(double x, double y);
-    void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode);
+    void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode, events::KeyModifiers modifiers);
     // The damage less what opaque children paint over anyway; null when no child is opaque.
     core::RegionPtr damageNotCovered() const;
 

@@ -85,7 +85,20 @@ core::Result<ScriptLine> ScriptLine::parse(std::string_view line) {
         return point(Command::Move);
     } else if (name == "key") {
         if (values.size() != 1) return fail("key needs one key name");
-        out.key = keyCode(values[0]);
+        // The modifiers come first, each at most once: CTRL+C, SHIFT+X, CTRL+SHIFT+X.
+        std::string_view key = values[0];
+        for (;;) {
+            if (key.starts_with("CTRL+") && !out.control) {
+                out.control = true;
+                key.remove_prefix(5);
+            } else if (key.starts_with("SHIFT+") && !out.shift) {
+                out.shift = true;
+                key.remove_prefix(6);
+            } else {
+                break;
+            }
+        }
+        out.key = keyCode(key);
         if (!out.key) return fail("unknown key " + std::string(values[0]));
         out.command = Command::Key;
     } else if (name == "action") {

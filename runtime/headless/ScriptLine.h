@@ -24,6 +24,8 @@ public:
     double milliseconds = 0; // wait
     double x = 0, y = 0;     // click, press, release, move
     uint32_t key = 0;        // key
+    bool control = false;    // key: held with Control
+    bool shift = false;      // key: held with Shift
     // The action text, or the file of shot, state and log: the rest of the line after the
     // blanks that follow the command.
     std::string text;

@@ -77,9 +77,11 @@ core::Result<void> ScriptRunner::runLine(const std::string& text, bool& quit) {
     case ScriptLine::Command::Move: input([&] { stage.mouseMove(x, y); }); break;
     case ScriptLine::Command::Key: {
         const uint32_t code = line.key;
-        uint32_t ch = code == events::Keyboard::ENTER ? '\r' : (code >= 'A' && code <= 'Z') ? code + 32 : code;
-        input([&] { stage.keyDown(code, ch); });
-        input([&] { stage.keyUp(code, ch); });
+        const bool letter = code >= 'A' && code <= 'Z';
+        uint32_t ch = code == events::Keyboard::ENTER ? '\r' : letter && !line.shift ? code + 32 : code;
+        const events::KeyModifiers held{.control = line.control, .shift = line.shift};
+        input([&] { stage.keyDown(code, ch, held); });
+        input([&] { stage.keyUp(code, ch, held); });
         break;
     }
     case ScriptLine::Command::Action: {

@@ -7,7 +7,9 @@
 //   press X Y / release X Y
 //   move X Y           the pointer moves there, its button held or not as it was (a drag
 //                      between press and release)
-//   key NAME           key down and up (LEFT, RIGHT, UP, DOWN, ENTER, SPACE, ESCAPE, TAB, letters, digits)
+//   key NAME           key down and up (LEFT, RIGHT, UP, DOWN, ENTER, SPACE, ESCAPE, TAB, letters, digits);
+//                      CTRL+ and SHIFT+ before the name hold Control and Shift during it (CTRL+C,
+//                      SHIFT+X, CTRL+SHIFT+X); the modifier keys send no key events of their own
 //   action TEXT        run an action text through the module's action registry
 //   shot FILE.png      stage screenshot
 //   state FILE.json    every game-state variable by name

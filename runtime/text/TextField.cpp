@@ -1,6 +1,11 @@
 #include "runtime/text/TextField.h"
 
 #include "runtime/core/Log.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/Keyboard.h"
+#include "runtime/events/KeyboardEvent.h"
+#include "runtime/events/MouseEvent.h"
+#include "runtime/text/Clipboard.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/HtmlText.h"
 
@@ -42,7 +47,11 @@ PangoAlignment pangoAlign(TextAlign a) {
 
 } // namespace
 
-TextField::TextField() { rebuild(); }
+TextField::TextField() {
+    rebuild();
+    addEventListener(events::MouseEvent::MOUSE_DOWN, [this](events::Event& e) { pressed(e); });
+    addEventListener(events::Event::REMOVED_FROM_STAGE, [this](events::Event&) { dropSelection(); });
+}
 
 TextField::~TextField() {
     if (layout_) g_object_unref(layout_);
@@ -103,6 +112,8 @@ void TextField::setTextFormat(const TextFormat& format) {
 TextAlign TextField::effectiveAlign() const { return htmlAlign_.value_or(format_.align); }
 
 void TextField::rebuild() {
+    // Offsets into the old text mean nothing in the new one.
+    dropSelection();
     PangoContext* context = FontRegistry::instance().context(embedFonts_);
     if (!layout_ || pango_layout_get_context(layout_) != context) {
         if (layout_) g_object_unref(layout_);
@@ -269,6 +280,130 @@ void TextField::setBorderColor(uint32_t rgb) {
     borderColor_ = rgb;
 }
 
+// ---- selection ----
+
+void TextField::setSelectable(bool v) {
+    selectable_ = v;
+    if (!v) dropSelection();
+}
+
+int TextField::selectionBeginIndex() const {
+    return int(g_utf8_pointer_to_offset(text_.data(), text_.data() + std::min(anchor_, caret_)));
+}
+
+int TextField::selectionEndIndex() const {
+    return int(g_utf8_pointer_to_offset(text_.data(), text_.data() + std::max(anchor_, caret_)));
+}
+
+std::string TextField::selectedText() const {
+    const size_t begin = std::min(anchor_, caret_), end = std::max(anchor_, caret_);
+    return text_.substr(begin, end - begin);
+}
+
+size_t TextField::indexAt(double lx, double ly) const {
+    if (text_.empty() || !(ly >= 0)) return 0;
+    if (ly > boxHeight_) return text_.size();
+    const Metrics& m = metrics();
+    // Past the left or right edge: the start or end of the line at that height.
+    constexpr double FAR = 1e6;
+    const double px = lx < 0 ? -FAR : lx > boxWidth_ ? FAR : lx - m.offsetX;
+    const double py = std::min(ly - GUTTER, FAR);
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout_, int(px * UNITS), int(py * UNITS), &index, &trailing);
+    const char* at = text_.data() + std::clamp<size_t>(size_t(std::max(index, 0)), 0, text_.size());
+    const char* end = text_.data() + text_.size();
+    // The boundary after the character when the point lies in its trailing half.
+    for (; trailing > 0 && at < end; trailing--) at = g_utf8_next_char(at);
+    return size_t(std::min(at, end) - text_.data());
+}
+
+void TextField::pressed(const events::Event& e) {
+    if (!selectable_) return;
+    const auto& m = static_cast<const events::MouseEvent&>(e);
+    display::Point p = globalToLocal({m.stageX, m.stageY});
+    const size_t at = indexAt(p.x, p.y);
+    if (at != anchor_ || at != caret_) invalidate();
+    anchor_ = caret_ = at;
+    dragging_ = true;
+    if (!stageWatch_.empty()) return;
+    watchStage(events::MouseEvent::MOUSE_MOVE, [this](events::Event& ev) {
+        const auto& move = static_cast<events::MouseEvent&>(ev);
+        // A release the field did not hear ends the drag too.
+        if (!move.buttonDown) dragging_ = false;
+        if (dragging_) dragTo(move.stageX, move.stageY);
+    });
+    watchStage(events::MouseEvent::MOUSE_UP, [this](events::Event& ev) {
+        const auto& up = static_cast<events::MouseEvent&>(ev);
+        if (dragging_) dragTo(up.stageX, up.stageY);
+        dragging_ = false;
+    });
+    watchStage(events::MouseEvent::MOUSE_DOWN, [this](events::Event& ev) {
+        if (ev.target() != this) dropSelection();
+    });
+    // Keys as the stage hears them: one that the focused object kept to itself copies nothing.
+    if (display::Stage* s = stage())
+        stageWatch_.push_back(s->listen(events::KeyboardEvent::KEY_DOWN, [this](events::Event& ev) {
+            const auto& key = static_cast<events::KeyboardEvent&>(ev);
+            if (key.ctrlKey && key.keyCode == events::Keyboard::A + ('C' - 'A') && anchor_ != caret_)
+                Clipboard::current().setText(selectedText());
+        }));
+}
+
+void TextField::dragTo(double stageX, double stageY) {
+    display::Point p = globalToLocal({stageX, stageY});
+    const size_t at = indexAt(p.x, p.y);
+    if (at == caret_) return;
+    invalidate();
+    caret_ = at;
+}
+
+void TextField::watchStage(const char* type, const events::Listener& listener) {
+    display::Stage* s = stage();
+    if (!s) return;
+    // Capture hears what is sent to any object on the stage; what is sent to the stage itself
+    // reaches only its own listeners.
+    stageWatch_.push_back(s->listen(type, listener, true));
+    stageWatch_.push_back(s->listen(type, [listener, s](events::Event& ev) {
+        if (ev.target() == s) listener(ev);
+    }));
+}
+
+void TextField::dropSelection() {
+    dragging_ = false;
+    // Ended after the loop: a watch may be the listener that runs now.
+    auto ended = std::move(stageWatch_);
+    stageWatch_.clear();
+    ended.clear();
+    if (anchor_ == caret_) {
+        anchor_ = caret_ = 0;
+        return;
+    }
+    anchor_ = caret_ = 0;
+    invalidate();
+}
+
+void TextField::drawSelection(cairo_t* cr, double alpha, const Metrics& m) const {
+    const int begin = int(std::min(anchor_, caret_)), end = int(std::max(anchor_, caret_));
+    setColor(cr, SELECTION_COLOR, alpha);
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        const int lineStart = line->start_index, lineEnd = line->start_index + line->length;
+        if (lineEnd < begin || lineStart > end) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, std::max(begin, lineStart), std::min(end, lineEnd), &ranges, &count);
+        for (int i = 0; i < count; i++)
+            cairo_rectangle(cr, m.offsetX + ranges[2 * i] / UNITS, GUTTER + logical.y / UNITS,
+                            (ranges[2 * i + 1] - ranges[2 * i]) / UNITS, logical.height / UNITS);
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    cairo_fill(cr);
+}
+
 PangoLayout* TextField::pangoLayout() const {
     metrics(); // lays it out
     return layout_;
@@ -285,12 +420,14 @@ void TextField::renderContent(cairo_t* cr, double alpha) const {
         const Metrics& m = metrics();
         // Runs with their own colour ignore the source's opacity: fade them as one picture.
         bool group = alpha < 1 && htmlColors_;
-        bool saved = m.overflows || group;
+        bool selected = anchor_ != caret_;
+        bool saved = m.overflows || group || selected;
         if (saved) cairo_save(cr);
-        if (m.overflows) {
+        if (m.overflows || selected) {
             cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
             cairo_clip(cr);
         }
+        if (selected) drawSelection(cr, alpha, m);
         if (group) cairo_push_group(cr);
         setColor(cr, format_.color, group ? 1.0 : alpha);
         cairo_move_to(cr, m.offsetX, GUTTER);

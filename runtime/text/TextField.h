@@ -2,15 +2,20 @@
 // Hand-written: a text box of the display tree in the manner of classic text fields (a box
 // with a 2 px gutter, auto-sizing, word wrap, html-like runs, background and border). Pango
 // lays the text out and draws it; the field keeps its layout across frames and changes it only
-// when the text, the format or the box width changes.
+// when the text, the format or the box width changes. A selectable field selects by press-drag,
+// highlights the selection and copies it to the clipboard on Ctrl+C.
+#include "runtime/core/Registration.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/events/Event.h"
 #include "runtime/text/TextFormat.h"
 
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace runtime::text {
 
@@ -66,7 +71,19 @@ public:
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool v);
     bool selectable() const { return selectable_; }
-    void setSelectable(bool v) { selectable_ = v; }
+    void setSelectable(bool v);
+
+    // The selection, in characters of the shown text (begin == end: nothing selected). A press
+    // on a selectable field puts both ends at the character boundary nearest the pointer; while
+    // the button is held the end follows the pointer over the whole stage: past the box's left
+    // or right edge to the start or end of that line, above or below the box to the start or
+    // end of the text. Ctrl+C copies a selection that is not empty. A press anywhere else, a
+    // new text, the field turning unselectable or leaving the stage drops the selection.
+    int selectionBeginIndex() const;
+    int selectionEndIndex() const;
+    std::string selectedText() const;
+    // Behind the selected characters.
+    static constexpr uint32_t SELECTION_COLOR = 0x99C9FF;
 
     bool background() const { return background_; }
     void setBackground(bool v);
@@ -99,6 +116,15 @@ private:
 
     void convertHtml();
     void rebuild();
+    // The byte offset of the character boundary nearest a point of the box.
+    size_t indexAt(double lx, double ly) const;
+    void pressed(const events::Event& e);
+    void dragTo(double stageX, double stageY);
+    // Listens to `type` wherever on the stage it is sent, even where a listener stops it, until
+    // the selection is dropped.
+    void watchStage(const char* type, const events::Listener& listener);
+    void dropSelection();
+    void drawSelection(cairo_t* cr, double alpha, const Metrics& m) const;
     void applyWidth();
     void applyAutoSize();
     const Metrics& metrics() const;
@@ -116,6 +142,11 @@ private:
     bool wordWrap_ = false, multiline_ = false, embedFonts_ = false, selectable_ = true;
     bool background_ = false, border_ = false;
     uint32_t backgroundColor_ = 0xFFFFFF, borderColor_ = 0x000000;
+
+    // Byte offsets of where the selection began and where it ends now.
+    size_t anchor_ = 0, caret_ = 0;
+    bool dragging_ = false;
+    std::vector<core::Registration> stageWatch_;
 
     PangoLayout* layout_ = nullptr;
     mutable Metrics metrics_;

@@ -5,6 +5,9 @@
 #include "tests/engine/GameFlowFixture.h"
 
 #include "engine/FullScreenDisabledPopup.h"
+#include "runtime/events/Keyboard.h"
+#include "runtime/text/Clipboard.h"
+#include "runtime/text/RecordingClipboard.h"
 
 #include <filesystem>
 
@@ -48,8 +51,9 @@ TEST_F(FullScreenDisabledPopupTest, TheBoxIsCentredOnTheGameWithItsCloseButtonAt
     EXPECT_EQ(popup->linkField()->text(), "https://www.pellory-games.example/play?a=1,b=2");
     EXPECT_TRUE(popup->linkField()->selectable());
     stage().render();
-    stage().writePng(
-        (std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts" / "fullscreen-notice.png").string());
+    const auto artifacts = std::filesystem::path(MW_OUT_DIR).parent_path() / "test-artifacts";
+    std::filesystem::create_directories(artifacts);
+    EXPECT_TRUE(stage().writePng((artifacts / "fullscreen-notice.png").string()));
 }
 
 TEST_F(FullScreenDisabledPopupTest, TheLinkOpensWholeOncePerClickAndCloseOpensNothing) {
@@ -70,6 +74,44 @@ TEST_F(FullScreenDisabledPopupTest, TheLinkOpensWholeOncePerClickAndCloseOpensNo
     clickStage(747, 189);
     EXPECT_EQ(opened(), 3u);
     EXPECT_EQ(popup->parent(), nullptr) << "closed";
+}
+
+TEST_F(FullScreenDisabledPopupTest, ADragInTheLinkFieldSelectsTheAddressToCopyAndOpensNothing) {
+    auto clipboard = std::make_shared<runtime::text::RecordingClipboard>();
+    runtime::text::Clipboard::setCurrent(clipboard);
+    auto popup = show();
+    const auto& field = popup->linkField();
+    const double midY = field->boxHeight() / 2;
+    auto at = [&](double localX) { return field->localToGlobal({localX, midY}); };
+    auto drag = [&](runtime::geom::Point from, runtime::geom::Point to) {
+        stage().mouseMove(from.x, from.y);
+        stage().mouseDown(from.x, from.y);
+        stage().mouseMove(to.x, to.y);
+        stage().mouseUp(to.x, to.y);
+    };
+    auto copy = [&] { stage().keyDown(runtime::events::Keyboard::A + 2, 'c', {.control = true}); };
+    const std::string link = "https://www.pellory-games.example/play?a=1,b=2";
+
+    // From the field's left edge to its right edge, released on the field: a click on the
+    // field that selected the whole address.
+    drag(at(1), at(field->boxWidth() - 1));
+    EXPECT_EQ(opened(), 0u) << "a drag that selects opens nothing";
+    copy();
+    ASSERT_EQ(clipboard->copies().size(), 1u);
+    EXPECT_EQ(clipboard->text(), link);
+    // From the middle past the field's end, out onto the box: the rest of the address.
+    drag(at(field->boxWidth() / 2), {field->localToGlobal({0, 0}).x + 600, at(0).y});
+    EXPECT_EQ(opened(), 0u);
+    copy();
+    ASSERT_EQ(clipboard->copies().size(), 2u);
+    EXPECT_FALSE(clipboard->text().empty());
+    EXPECT_TRUE(link.ends_with(clipboard->text())) << clipboard->text();
+    EXPECT_LT(clipboard->text().size(), link.size());
+    // A plain click on the field still opens the link, and leaves nothing selected to copy.
+    clickStage(at(field->boxWidth() / 2).x, at(0).y);
+    EXPECT_EQ(opened(), 1u);
+    copy();
+    EXPECT_EQ(clipboard->copies().size(), 2u);
 }
 
 TEST_F(FullScreenDisabledPopupTest, ClosingGivesTheOverlayItsPassThroughBackAfterTheLastNotice) {

@@ -52,5 +52,25 @@ TEST(KeyMapTest, KeyWithNeitherCodeNorCharacterGivesNothing) {
     EXPECT_FALSE(KeyMap::map(GDK_KEY_Super_L, GDK_KEY_Super_L).has_value());
 }
 
+TEST(KeyMapTest, ControlAndShiftComeFromTheModifierMask) {
+    const struct {
+        const char* name;
+        unsigned state;
+        bool control, shift;
+    } cases[] = {
+        {"none", 0, false, false},
+        {"Control", GDK_CONTROL_MASK, true, false},
+        {"Shift", GDK_SHIFT_MASK, false, true},
+        {"both", GDK_CONTROL_MASK | GDK_SHIFT_MASK, true, true},
+        {"Caps Lock and Alt are neither", GDK_LOCK_MASK | GDK_MOD1_MASK, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = KeyMap::modifiers(c.state);
+        EXPECT_EQ(m.control, c.control);
+        EXPECT_EQ(m.shift, c.shift);
+    }
+}
+
 } // namespace
 } // namespace host::ui

@@ -2,12 +2,16 @@
 // commands it hands to the stage. Input comes from xdotool, pictures from a screenshot.
 #include "host/ui/StageWindow.h"
 
+#include "host/ui/GtkTextClipboard.h"
+
 #include "runtime/ResetForTests.h"
 #include "runtime/clock/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
+#include "runtime/text/Clipboard.h"
+#include "runtime/text/TextField.h"
 #include "tests/host/ui/Screen.h"
 #include "tests/host/ui/TestDisplay.h"
 #include "tests/support/RunCommand.h"
@@ -66,7 +70,7 @@ protected:
         stage_->addChild(sprite_);
         stage_->addEventListener(KeyboardEvent::KEY_DOWN, [this](Event& e) {
             auto& k = static_cast<KeyboardEvent&>(e);
-            keysDown_.push_back({k.keyCode, k.charCode});
+            keysDown_.emplace_back(k.keyCode, k.charCode);
         });
         stage_->addEventListener(KeyboardEvent::KEY_UP,
                                  [this](Event& e) { keysUp_.push_back(static_cast<KeyboardEvent&>(e).keyCode); });
@@ -293,6 +297,39 @@ TEST_F(StageWindowTest, CloseButtonCallsQuitHandlerAndKeepsWindow) {
     sendEvent(GTK_WIDGET(window_->window()), gdk_event_new(GDK_DELETE));
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window_->window())));
+}
+
+TEST_F(StageWindowTest, TextDraggedOverAndCopiedWithControlCReachesTheDesktopClipboard) {
+    runtime::text::Clipboard::setCurrent(std::make_shared<GtkTextClipboard>());
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "before", -1);
+    auto field = std::make_shared<runtime::text::TextField>();
+    field->setDefaultTextFormat({.font = "_sans", .size = 20});
+    field->setText("copy me");
+    field->setPosition(400, 400);
+    field->setWidth(300);
+    field->setHeight(40);
+    stage_->addChild(field);
+    std::vector<std::pair<bool, bool>> modifiers;
+    stage_->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        auto& k = static_cast<KeyboardEvent&>(e);
+        if (k.keyCode == 'C') modifiers.emplace_back(k.ctrlKey, k.shiftKey);
+    });
+    waitForStageOnScreen();
+
+    // From the field's left edge past its right end: the whole text.
+    moveTo(screenPointOfStage(401, 420));
+    xdotool({"mousedown", "1"});
+    moveTo(screenPointOfStage(550, 420));
+    moveTo(screenPointOfStage(900, 420));
+    xdotool({"mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] { return field->selectedText() == "copy me"; })) << field->selectedText();
+    xdotool({"key", "c", "shift+c", "ctrl+c"});
+    ASSERT_TRUE(waitFor([&] { return modifiers.size() == 3; }));
+    EXPECT_EQ(modifiers, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}));
+    gchar* pasted = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_STREQ(pasted, "copy me");
+    g_free(pasted);
 }
 
 } // namespace

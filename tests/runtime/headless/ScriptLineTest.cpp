@@ -27,9 +27,11 @@ ScriptLine at(Command command, double x, double y) {
     l.y = y;
     return l;
 }
-ScriptLine keyOf(uint32_t key) {
+ScriptLine keyOf(uint32_t key, bool control = false, bool shift = false) {
     ScriptLine l = expect(Command::Key);
     l.key = key;
+    l.control = control;
+    l.shift = shift;
     return l;
 }
 ScriptLine withText(Command command, std::string text) {
@@ -56,6 +58,8 @@ TEST_P(ScriptLineReads, TheCommandAndItsValues) {
     EXPECT_EQ(line->x, want.x);
     EXPECT_EQ(line->y, want.y);
     EXPECT_EQ(line->key, want.key);
+    EXPECT_EQ(line->control, want.control);
+    EXPECT_EQ(line->shift, want.shift);
     EXPECT_EQ(line->text, want.text);
 }
 
@@ -70,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"Release", "  release 3 4 ", at(Command::Release, 3, 4)},
         GoodLine{"Move", "move 5.5 6", at(Command::Move, 5.5, 6)}, GoodLine{"KeyInSmallLetters", "key a", keyOf('A')},
         GoodLine{"NamedKey", "key ENTER", keyOf(events::Keyboard::ENTER)},
+        GoodLine{"KeyWithControl", "key CTRL+C", keyOf('C', true, false)},
+        GoodLine{"KeyWithShift", "key SHIFT+x", keyOf('X', false, true)},
+        GoodLine{"KeyWithBoth", "key CTRL+SHIFT+X", keyOf('X', true, true)},
+        GoodLine{"KeyWithBothTheOtherWay", "key SHIFT+CTRL+ENTER", keyOf(events::Keyboard::ENTER, true, true)},
         GoodLine{"Action", "action showMenu, credits", withText(Command::Action, "showMenu, credits")},
         GoodLine{"ActionAfterATab", "action\tcontinue", withText(Command::Action, "continue")},
         GoodLine{"ActionKeepsItsOwnBlanks", "action \t setVar,a,  b ", withText(Command::Action, "setVar,a,  b ")},
@@ -110,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptLineRefuses,
                                            BadLine{"MoveWithOneNumber", "move 7", "move needs X Y"},
                                            BadLine{"UnknownKey", "key NOSUCHKEY", "unknown key NOSUCHKEY"},
                                            BadLine{"KeyWithoutName", "key", "key needs one key name"},
+                                           BadLine{"ModifierWithoutKey", "key CTRL+", "unknown key CTRL+"},
+                                           BadLine{"ModifierTwice", "key CTRL+CTRL+C", "unknown key CTRL+CTRL+C"},
+                                           BadLine{"ModifierInSmallLetters", "key ctrl+c", "unknown key ctrl+c"},
                                            BadLine{"ShotWithoutFile", "shot \t", "shot needs a file name"},
                                            BadLine{"StateWithoutFile", "state", "state needs a file name"},
                                            BadLine{"LogWithoutFile", "log", "log needs a file name"},
