@@ -60,6 +60,10 @@ StageWindow::~StageWindow() {
 
 void StageWindow::show() {
     gtk_widget_show_all(window_);
+    // The window asks for the keyboard itself: a player on keys alone has no pointer to give
+    // it the focus with, and with no window manager X sends keys to whatever lies under the
+    // pointer, which may be nothing of the game.
+    gtk_window_present(GTK_WINDOW(window_));
     gtk_widget_grab_focus(view_->widget());
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/RunCommand.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +48,19 @@ std::string commandOutput(const std::vector<std::string>& argv) {
     }
     close(fds[0]);
     return out;
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::filesystem::path p = std::filesystem::path(dirs.substr(start, end - start)) / program;
+        if (access(p.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace host::ui::test

@@ -119,12 +119,12 @@ constexpr int START_MS = 20000, FADE_IN_MS = 1500;
 } // namespace
 
 std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir,
-                                             const std::vector<std::string>& environment, unsigned long& window) {
+                                             const std::vector<std::string>& environment, unsigned long& window,
+                                             const std::vector<std::string>& arguments) {
     window = 0;
     std::vector<std::string> env{"MW_LOG=1", "SDL_AUDIODRIVER=dummy", "MW_DATA_DIR=" + (dir / "data").string()};
     env.insert(env.end(), environment.begin(), environment.end());
-    auto host = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", std::vector<std::string>{}, env,
-                                              dir / "stderr.txt");
+    auto host = std::make_unique<HostProcess>(std::string(MW_OUT_DIR) + "/host", arguments, env, dir / "stderr.txt");
     if (!host->started()) {
         ADD_FAILURE() << "cannot start " << MW_OUT_DIR << "/host";
         return nullptr;

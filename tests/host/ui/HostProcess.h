@@ -47,10 +47,11 @@ private:
 void pumpFor(int ms);
 
 // The testing build (build/out/host) in its window, as tools/run.sh starts it, with its trace,
-// dummy audio, its records in `dir`/data and `environment` added, waited for until the game
-// shows its main menu and its fade-in is over. Null, with the test failed, when it did not get
-// there; `window` is its window's id then.
+// dummy audio, its records in `dir`/data, `environment` added and the command-line
+// `arguments`, waited for until the game shows its main menu and its fade-in is over. Null,
+// with the test failed, when it did not get there; `window` is its window's id then.
 std::unique_ptr<HostProcess> startToMainMenu(const std::filesystem::path& dir,
-                                             const std::vector<std::string>& environment, unsigned long& window);
+                                             const std::vector<std::string>& environment, unsigned long& window,
+                                             const std::vector<std::string>& arguments = {});
 
 } // namespace host::ui::test

@@ -34,6 +34,7 @@ class HostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TestDisplay::get()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
         dir_ = fs::temp_directory_path() / ("mw-host-window-" + std::to_string(getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);

@@ -1,11 +1,11 @@
 #include "tests/host/ui/XvfbServer.h"
 
+#include "tests/support/RunCommand.h"
+
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -19,19 +19,7 @@ namespace {
 constexpr int START_TIMEOUT_MS = 5000;
 }
 
-bool XvfbServer::installed() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::filesystem::path p = std::filesystem::path(dirs.substr(start, end - start)) / "Xvfb";
-        if (access(p.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool XvfbServer::installed() { return onPath("Xvfb"); }
 
 XvfbServer::XvfbServer(int screenWidth, int screenHeight) {
     int fds[2];
