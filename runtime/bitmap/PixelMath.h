@@ -13,9 +13,7 @@ namespace runtime::bitmap {
 
 #if defined(__SSE2__)
 // Lanes holding products of two bytes, divided by 255 with rounding.
-inline __m128i div255(__m128i t) {
-    return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
+inline __m128i div255(__m128i t) { return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
 #endif
 
 #if defined(MW_AVX2_DISPATCH)
