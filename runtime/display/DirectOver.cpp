@@ -116,7 +116,7 @@ bool DirectOver::paintPart(cairo_t* cr, cairo_surface_t* picture, int width, int
 
 bool DirectOver::draw(cairo_t* cr, cairo_surface_t* picture, int width, int height, double x, double y, double alpha,
                       long maxPixels) {
-    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || std::isnan(alpha)) return false;
     if (cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
         return false;
@@ -140,7 +140,7 @@ bool DirectOver::draw(cairo_t* cr, cairo_surface_t* picture, int width, int heig
 
     // The opacity as Cairo hands it to pixman: to 16 bits, then the top 8.
     const double a = std::clamp(alpha, 0.0, 1.0);
-    const auto opacity = uint32_t(uint16_t(a * 65535.0 + 0.5) >> 8);
+    const auto opacity = uint32_t(uint16_t(std::floor(a * 65535.0 + 0.5)) >> 8);
     if (opacity == 0) return true;
 
     // Device pixels of the target that the picture covers within the clip.
