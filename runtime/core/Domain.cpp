@@ -102,9 +102,13 @@ void Domain::unload(DomainId id) {
 }
 
 void Domain::reset() {
+    // Subsystems register their hooks once per process, so the hooks and the numbering of
+    // the next one outlive the reset: a hook added later must not take a kept hook's number.
     auto hooks = std::move(st().hooks);
+    const int nextHook = st().nextHook;
     st() = DomainState{};
-    st().hooks = std::move(hooks); // subsystems register their hooks once per process
+    st().hooks = std::move(hooks);
+    st().nextHook = nextHook;
 }
 
 } // namespace runtime::core
