@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/support/CountingAllocator.h"
@@ -78,12 +77,8 @@ struct EffectsStage {
 
 void particles(benchmark::State& state, bool withParticles) {
     EffectsStage s(withParticles);
-    double frameCopy = bench::measureFrameCopy();
-    uint64_t before = bench::allocations;
     double repainted = 0;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) repainted += s.step();
-    bench::report(state, since, frameCopy, bench::allocations - before);
+    bench::measureEach(state, bench::allocations, [&] { repainted += s.step(); });
     state.counters["repainted_px"] = repainted / double(state.iterations());
     state.counters["particles"] = s.engine->numParticles();
 }
@@ -105,20 +100,16 @@ void BM_FloatingText(benchmark::State& state) {
     stage.addChild(text);
     text->run();
     stage.render();
-    double frameCopy = bench::measureFrameCopy();
-    uint64_t before = bench::allocations;
     double repainted = 0;
     int frame = 0;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    bench::measureEach(state, bench::allocations, [&] {
         // What a find text's tweens do each frame: a little higher and a little fainter.
         ++frame;
         text->setY(300 - (frame % 90) * (20.0 / 90));
         text->setAlpha(1 - (frame % 90) / 90.0);
         const runtime::display::Rect r = stage.render();
         repainted += r.width * r.height;
-    }
-    bench::report(state, since, frameCopy, bench::allocations - before);
+    });
     state.counters["repainted_px"] = repainted / double(state.iterations());
 }
 

@@ -30,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -195,14 +194,10 @@ void BM_PlayFullRedraw(benchmark::State& state) {
     PlayedGame& game = PlayedGame::at(int(state.range(0)));
     game.holdStill();
     auto& stage = runtime::clock::Loop::instance().stage();
-    double frameCopy = bench::measureFrameCopy();
-    uint64_t before = bench::allocations;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    bench::measureEach(state, bench::allocations, [&] {
         stage.invalidateAll();
         stage.render();
-    }
-    bench::report(state, since, frameCopy, bench::allocations - before);
+    });
     state.counters["scene"] = game.screen().currentSceneNumber;
 }
 
@@ -211,17 +206,13 @@ void BM_PlayClockFrame(benchmark::State& state) {
     PlayedGame& game = PlayedGame::at(int(state.range(0)));
     game.holdStill();
     auto& loop = runtime::clock::Loop::instance();
-    double frameCopy = bench::measureFrameCopy();
-    uint64_t before = bench::allocations;
     int seconds = 0;
     double repainted = 0;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    bench::measureEach(state, bench::allocations, [&] {
         GameState::set("secondsLeft", 100 + (++seconds % 50));
         loop.nextFrame();
         repainted += loop.lastRenderArea();
-    }
-    bench::report(state, since, frameCopy, bench::allocations - before);
+    });
     state.counters["repainted_px"] = repainted / double(state.iterations());
     state.counters["scene"] = game.screen().currentSceneNumber;
 }
@@ -236,15 +227,11 @@ void stillFrame(benchmark::State& state, bool logoStopped) {
     const bool logoWasPlaying = logo && logo->isPlaying();
     if (logoStopped && logo) logo->stop();
     auto& loop = runtime::clock::Loop::instance();
-    double frameCopy = bench::measureFrameCopy();
-    uint64_t before = bench::allocations;
     double repainted = 0;
-    auto since = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    bench::measureEach(state, bench::allocations, [&] {
         loop.nextFrame();
         repainted += loop.lastRenderArea();
-    }
-    bench::report(state, since, frameCopy, bench::allocations - before);
+    });
     state.counters["repainted_px"] = repainted;
     state.counters["scene"] = game.screen().currentSceneNumber;
     if (logoWasPlaying) logo->play();
