@@ -7,6 +7,7 @@
 //  - the same canvas with no particles, which composes nothing;
 //  - a floating text taken from the text cache, with its glow, fading and moving a little
 //    every frame.
+#include "bench/support/Target.h"
 #include "engine/GameState.h"
 #include "engine/effects/FoundAreaParticleSettings.h"
 #include "engine/effects/ParticleEngine.h"
@@ -114,6 +115,12 @@ void BM_FloatingText(benchmark::State& state) {
 }
 
 void BM_memcpyFrame(benchmark::State& state) { bench::frameCopyRow(state, bench::allocations); }
+
+// Targets: 50 particles at most 3 F, a floating text at most 0.6 F, both allocation-free at
+// steady state; an empty canvas composes nothing.
+const bench::Target FIFTY_PARTICLES("BM_FiftyParticles", "xF <= 3; allocs <= 0");
+const bench::Target NO_PARTICLES("BM_NoParticles", "repainted_px <= 0; allocs <= 0");
+const bench::Target FLOATING_TEXT("BM_FloatingText", "xF <= 0.6; allocs <= 0");
 
 BENCHMARK(BM_memcpyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FiftyParticles)->Unit(benchmark::kMicrosecond);

@@ -209,6 +209,10 @@ void decoration(benchmark::State& state, const char* effect, double warmSeconds)
 void BM_SnowFrame(benchmark::State& state) { decoration(state, "snow", 0); }
 void BM_SmokeFrame(benchmark::State& state) { decoration(state, "smoke", 12); }
 void BM_FireFrame(benchmark::State& state) { decoration(state, "fire", 3); }
+// Targets: each decoration at most 8 F a frame at steady state, allocation-free.
+const bench::Target SNOW("BM_SnowFrame", "xF <= 8; allocs <= 0");
+const bench::Target SMOKE("BM_SmokeFrame", "xF <= 8; allocs <= 0");
+const bench::Target FIRE("BM_FireFrame", "xF <= 8; allocs <= 0");
 BENCHMARK(BM_SnowFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmokeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FireFrame)->Unit(benchmark::kMicrosecond);
