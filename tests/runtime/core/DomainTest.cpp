@@ -26,7 +26,7 @@ TEST_F(DomainTest, HooksAddedAfterAResetKeepTheEarlierOnes) {
     Domain::addUnloadHook([](DomainId) { heard.push_back("after reset"); });
     Domain::unload(Domain::create("module"));
     EXPECT_THAT(heard, ElementsAre("before reset", "after reset"));
-    // An unloaded domain and the host are no longer unloaded.
+    // The host is never unloaded: no hook hears of it.
     heard.clear();
     Domain::unload(runtime::core::HOST_DOMAIN);
     EXPECT_TRUE(heard.empty());
